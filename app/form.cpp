@@ -1,0 +1,88 @@
+#include "app/form.h"
+
+#include "install/installation_run.h"
+
+namespace olv::app {
+
+TForm1::TForm1(Services services) : FormModel(services) { BindHandlers(); }
+
+void TForm1::BindHandlers() {
+    BitBtn1.onClick = [this] { BitBtn1Click(); };
+    BitBtn19.onClick = [this] { BitBtn19Click(); };
+    BitBtn12.onClick = [this] { BitBtn12Click(); };
+    CheckBox15.onClick = [this] { CheckBox15Click(); };
+    RadioGroup2.onClick = [this] { RadioGroup2Click(); };
+}
+
+void TForm1::FormCreate() { BitBtn15.Click(); }
+
+void TForm1::FormShow() {
+    TrimAppMemorySize();
+    Gauge1.SetProgress(0);
+    Gauge2.SetProgress(0);
+    Gauge3.SetProgress(0);
+    PageControl1.SetActivePage(0);
+    Edit5.SetText("\\\\" + GetComputerNameFunc() + "\\c");
+}
+
+bool TForm1::FormCloseQuery() {
+    if (!running_)
+        return true;
+    if (!Host().Confirm("Uma instalação está em andamento. Deseja interromper a instalação e fechar o instalador?"))
+        return false;
+    RequestAbandon();
+    return true;
+}
+
+void TForm1::FormClose() {
+    auto& files = Os().files;
+    const std::string folder = Os().system.ProgramFolder();
+    if (!folder.empty()) {
+        for (const char* engine : {"DelZip64.dll", "DelZip190.dll"}) {
+            if (files.FileExists(folder + engine))
+                (void)files.DeleteFile(folder + engine);
+        }
+        // The short name the advice text tells the technician to run; an existing copy stays.
+        if (files.FileExists(folder + "Instalador Olvaxen.exe"))
+            (void)files.Copy(folder + "Instalador Olvaxen.exe", folder + "i.exe", true);
+    }
+    TrimAppMemorySize();
+}
+
+void TForm1::BitBtn1Click() {
+    if (running_)
+        return; // one run at a time
+    running_ = true;
+    BitBtn1.SetEnabled(false);
+    const auto outcome = install::InstallationRun(*this).Execute();
+    lastRun_ = outcome == install::RunOutcome::Completed  ? LastRun::Completed
+               : outcome == install::RunOutcome::Aborted ? LastRun::Aborted
+                                                          : LastRun::Abandoned;
+    BitBtn1.SetEnabled(true);
+    running_ = false;
+}
+
+void TForm1::BitBtn19Click() { Host().CloseWindow(); }
+
+// "System" opens the system folder in the file manager.
+void TForm1::BitBtn12Click() {
+    const auto folder = Config().specialFolders.find(37);
+    const std::string path = folder == Config().specialFolders.end() ? "C:\\Windows\\System32" : folder->second;
+    if (!Os().files.DirectoryExists(path)) {
+        Log("Não encontrado: " + path);
+        return;
+    }
+    (void)Os().processes.Start("explorer.exe", path, "", platform::WindowShow::Normal);
+}
+
+void TForm1::CheckBox15Click() {
+    for (CheckBox* box : OptionsSetByTodos(*this))
+        box->SetChecked(CheckBox15.Checked());
+}
+
+void TForm1::RadioGroup2Click() {
+    if (RadioGroup2.ItemIndex() > 0)
+        PageControl1.SetActivePage(1);
+}
+
+} // namespace olv::app

@@ -1,0 +1,34 @@
+#pragma once
+// The main window: its model plus the handlers bound to its events and buttons.
+#include "app/form_model.h"
+
+namespace olv::app {
+
+enum class LastRun { None, Completed, Aborted, Abandoned };
+
+class TForm1 : public FormModel {
+public:
+    explicit TForm1(Services services);
+
+    void FormCreate();
+    void FormShow();
+    // Whether the window may close now; asks first when a run is in progress.
+    bool FormCloseQuery();
+    void FormClose();
+
+    void BitBtn1Click();
+    void BitBtn19Click();
+    void BitBtn12Click();
+    void CheckBox15Click();
+    void RadioGroup2Click();
+
+    bool RunInProgress() const { return running_; }
+    LastRun LastRunOutcome() const { return lastRun_; }
+
+private:
+    void BindHandlers();
+    bool running_ = false;
+    LastRun lastRun_ = LastRun::None;
+};
+
+} // namespace olv::app

@@ -1,0 +1,171 @@
+#pragma once
+// The state of every control of the main window and the window-level services that the
+// subsystems use: the run log with its keyword painting, message pumping, the platform.
+#include "app/controls.h"
+#include "app/keyword_painter.h"
+#include "app/run_log.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "platform/settings.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace olv::app {
+
+// The items of the hidden lists, as data.
+std::vector<std::string> KeywordList();
+std::vector<std::string> PermissionFolders();
+std::vector<std::string> CheckListRows();
+
+class RichEdit : public Control {
+public:
+    using Control::Control;
+    RunLog log;
+    size_t caretLine = 0; // the caret sits at the start of this line; Size() is the end
+};
+
+struct Services {
+    platform::Platform& os;
+    platform::Host& host;
+    const Settings& settings;
+};
+
+class FormModel {
+public:
+    explicit FormModel(Services services);
+    virtual ~FormModel() = default;
+    FormModel(const FormModel&) = delete;
+    FormModel& operator=(const FormModel&) = delete;
+
+    // Appends one line to the run log.
+    void Log(const std::string& message) { RichEdit1.log.Add(message); }
+    // Paints the log's keywords, puts the caret at the end and lets pending events run.
+    void PintaPalavras();
+    void ProcessMessages() { services_.host.ProcessMessages(); }
+    // A pause that keeps the window alive. Tests shorten every pause through passMilliseconds.
+    void Pause(int ms) { services_.host.Pause(static_cast<int>(static_cast<long long>(ms) * passMilliseconds / 1000)); }
+    // Set when the user closes the window during a run and confirms: the run stops at its next step.
+    bool Abandoning() const { return abandoning_; }
+    void RequestAbandon() { abandoning_ = true; }
+    int passMilliseconds = 1000;
+    void TrimAppMemorySize();
+    std::string GetComputerNameFunc();
+
+    platform::Platform& Os() { return services_.os; }
+    platform::Host& Host() { return services_.host; }
+    const Settings& Config() const { return services_.settings; }
+
+    // Every control, for front ends that bind them by name.
+    const std::vector<Control*>& AllControls() const { return controls_; }
+    Control* FindControl(const std::string& name) const;
+    void SetObserver(ControlObserver* observer);
+
+    std::string caption;
+    // What the database check's query left: whether it opened, and its first row.
+    struct QueryState {
+        bool open = false;
+        std::vector<std::string> columns;
+        std::vector<std::string> firstRow;
+    } Query1;
+    // Expected size of the download in progress (-1: the server gave none).
+    std::int32_t expectedSize = 0;
+
+    PageControl PageControl1{"PageControl1", {"Instalação", "Configurações avançadas"}};
+    // First tab
+    Label Label20{"Label20", "Instalação - Olvaxen Sistemas"};
+    Label Label31{"Label31", "Emissão de Notas, Faturamento, Estoque, Controle Financeiro"};
+    Label Label10{"Label10", "NFe, NFCe, CTE, CTeOS, MDFe, NFSe, SPED"};
+    RadioGroup RadioGroup1{"RadioGroup1", {"1ª Instalação", "Re-Instalar"}, 2};
+    RadioGroup RadioGroup2{"RadioGroup2", {"Servidor", "Estação"}, 2};
+    CheckBox CheckBox22{"CheckBox22", "", true};
+    CheckBox CheckBox24{"CheckBox24", "", true};
+    CheckBox CheckBox25{"CheckBox25", "", true};
+    Label Label25{"Label25", "Sistema Geral"};
+    Label Label26{"Label26", "Financeiro"};
+    Label Label27{"Label27", "Frente de Caixa"};
+    Button BitBtn1{"BitBtn1", "Instalar"};
+    Button BitBtn19{"BitBtn19", "Fechar"};
+    Label Label14{"Label14", "Progresso da Instalação Geral"};
+    Gauge Gauge2{"Gauge2"};
+    Label Label21{"Label21", "DownLoad"};
+    Gauge Gauge1{"Gauge1"};
+    Label Label22{"Label22", "Descompactação"};
+    Gauge Gauge3{"Gauge3"};
+    Label Label23{"Label23", "xxxx"};
+    Label Label2{"Label2", "--"};
+    RichEdit RichEdit1{"RichEdit1"};
+    // Second tab, upper panel
+    Panel Panel1{"Panel1"};
+    Label Label19{"Label19", "Se tiver dificuldades na instalação, tente:\n- Desativar antivírus por 1 hora;\n"
+                             "- Executar i.exe como Administrador;\n- Colocar o UAC no mínimo."};
+    Button Button1{"Button1", "Abrir UAC"};
+    Button BitBtn20{"BitBtn20", "Descobrir Servidor"};
+    // Second tab, lower panel
+    Panel Panel2{"Panel2"};
+    Label Label13{"Label13", "Pasta Padrão exe"};
+    Edit Edit1{"Edit1", "C:\\"};
+    Label Label5{"Label5", "Olvaxen\\"};
+    Label Label24{"Label24", "Nome do Servidor"};
+    Edit Edit5{"Edit5", "nome do servidor"};
+    Label Label12{"Label12", "Letra"};
+    Edit Edit4{"Edit4", "S:"};
+    Button BitBtn17{"BitBtn17", "Mapear"};
+    Label Label9{"Label9", "----"};
+    Label Label11{"Label11", "----"};
+    Label Label6{"Label6", "CDD Atual:"};
+    Edit Edit6{"Edit6", ""};
+    Label Label1{"Label1", "CurrentUser"};
+    Label Label8{"Label8", "localmachine"};
+    Edit Edit8{"Edit8", ""};
+    Label Label29{"Label29", "WOW6432Node"};
+    Edit Edit11{"Edit11", ""};
+    Button BitBtn15{"BitBtn15", "Ler"};
+    Label Label7{"Label7", "CDD Novo:"};
+    Edit Edit7{"Edit7", "c:\\olvaxen\\dat\\dtvdat_c.cdd"};
+    Label Label16{"Label16", "----"};
+    Button BitBtn14{"BitBtn14", "Reg. DTVDAT"};
+    Button BitBtn3{"BitBtn3", "CreateOdbcDriver (antigo)"};
+    Button BitBtn16{"BitBtn16", "CreateOdbcDriver USER (antigo)"};
+    Button Button2{"Button2", "Testar Connx dtvdat"};
+    Button BitBtn18{"BitBtn18", "Copiar estacao.ini"};
+    Button BitBtn10{"BitBtn10", "Estação"};
+    Button BitBtn11{"BitBtn11", "Config"};
+    Button BitBtn7{"BitBtn7", "DbExplorer"};
+    Button BitBtn8{"BitBtn8", "RegEdit"};
+    Button BitBtn9{"BitBtn9", "Odbc"};
+    Button BitBtn13{"BitBtn13", "Permissões"};
+    Button BitBtn4{"BitBtn4", "Check-List"};
+    Button BitBtn12{"BitBtn12", "System"};
+    CheckBox CheckBox15{"CheckBox15", "Todos", true};
+    CheckBox CheckBox3{"CheckBox3", "Criar Pastas", true};
+    CheckBox CheckBox1{"CheckBox1", "Download cnx", true};
+    CheckBox CheckBox2{"CheckBox2", "Executar cnx client", true};
+    CheckBox CheckBox4{"CheckBox4", "Dlls adicionais", true};
+    CheckBox CheckBox5{"CheckBox5", "Programas", true};
+    CheckBox CheckBox7{"CheckBox7", "Schemas", true};
+    CheckBox CheckBox9{"CheckBox9", "OlvZip", false};
+    CheckBox CheckBox10{"CheckBox10", "Connx", true};
+    CheckBox CheckBox11{"CheckBox11", "Dat Demonstração", true};
+    CheckBox CheckBox12{"CheckBox12", "Estação e config", true};
+    CheckBox CheckBox19{"CheckBox19", "Crystal11", true};
+    CheckBox CheckBox21{"CheckBox21", "RPTs CR11", true};
+    ListBox ListBox1{"ListBox1", KeywordList()};
+    ListBox ListBox2{"ListBox2", PermissionFolders()};
+    CheckListBox CheckListBox1{"CheckListBox1", CheckListRows()};
+
+private:
+    void Register();
+    void ApplyLook();
+
+    Services services_;
+    KeywordPainter painter_;
+    bool abandoning_ = false;
+    std::vector<Control*> controls_;
+};
+
+// The twelve options that "Todos" sets, in the order it sets them.
+std::vector<CheckBox*> OptionsSetByTodos(FormModel& form);
+
+} // namespace olv::app

@@ -1,0 +1,52 @@
+#pragma once
+// The run log: an append-only list of lines, each with the keyword spans painted on it.
+#include "app/controls.h"
+
+#include <string>
+#include <vector>
+
+namespace olv::app {
+
+struct KeywordSpan {
+    size_t start = 0;  // in characters of the line
+    size_t length = 0; // in characters
+    Rgb color = 0;
+    bool bold = false;
+    bool operator==(const KeywordSpan&) const = default;
+};
+
+struct LogLine {
+    std::string text; // UTF-8
+    std::vector<KeywordSpan> spans;
+};
+
+class RunLogObserver {
+public:
+    virtual ~RunLogObserver() = default;
+    virtual void LineAppended(const LogLine& line) = 0;
+    // Lines [first, end) received their keyword spans.
+    virtual void LinesPainted(size_t first, size_t end) = 0;
+};
+
+class RunLog {
+public:
+    // One message is one line; a message holding line breaks becomes several lines, as the
+    // rich text box makes of it.
+    void Add(const std::string& message);
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    std::vector<LogLine>& MutableLines() { return lines_; }
+    size_t Size() const { return lines_.size(); }
+    const std::string& Last() const;
+    // Every line followed by CR LF, in Windows-1252.
+    std::string SavedText() const;
+
+    void AddObserver(RunLogObserver* observer) { observers_.push_back(observer); }
+    void NotifyPainted(size_t first, size_t end) const;
+
+private:
+    void Append(std::string text);
+    std::vector<LogLine> lines_;
+    std::vector<RunLogObserver*> observers_;
+};
+
+} // namespace olv::app

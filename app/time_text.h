@@ -1,0 +1,16 @@
+#pragma once
+// Dates and times written the way the log and the settings files show them.
+#include "platform/clock.h"
+
+#include <string>
+
+namespace olv::app {
+
+// dd/mm/yyyy hh:mm:ss with the user's separators.
+std::string DateTimeText(const platform::LocalTime& t, const platform::LocaleFormat& format);
+// hh:mm:ss of a duration; the hours wrap at 24, as a time of day does.
+std::string ElapsedText(long long seconds, const platform::LocaleFormat& format);
+// yymmddhhmmss, for the names of kept copies.
+std::string CompactStamp(const platform::LocalTime& t);
+
+} // namespace olv::app

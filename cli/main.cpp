@@ -1,0 +1,58 @@
+// Program entry: the window when a display is present, the unattended mode otherwise.
+#include "cli/console.h"
+#include "cli/options.h"
+#include "platform/host_platform.h"
+#include "platform/qt/window.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+std::string DefaultSettingsFile() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::current_path() : program.parent_path()) / "instalador.ini";
+}
+
+bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// Tests shorten the one-second passes of the waits; a real run never sets this.
+int TestPassMilliseconds() {
+    const char* value = std::getenv("INSTALADOR_TESTE_PASSO_MS");
+    return value ? std::atoi(value) : 1000;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace olv;
+    cli::Options options;
+    std::string error;
+    if (!cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::cerr << "instalador: " << error << "\nUse --help para ver as opções.\n";
+        return cli::kUsage;
+    }
+    if (options.help) {
+        std::cout << cli::HelpText();
+        return cli::kCompleted;
+    }
+    const bool window = !options.unattended && HasDisplay();
+    Settings settings;
+    const std::string file = options.settingsFile.empty() ? DefaultSettingsFile() : options.settingsFile;
+    if (!LoadSettings(file, settings, error)) {
+        if (window)
+            qt::ShowStartupError(argc, argv, error);
+        std::cerr << "instalador: " << error << "\n";
+        return cli::kUsage;
+    }
+    auto host = platform::MakeHostPlatform(settings);
+    if (window)
+        return qt::RunWindow(argc, argv, settings, host->Services());
+
+    cli::ConsoleHost console;
+    app::TForm1 form({host->Services(), console, settings});
+    form.passMilliseconds = TestPassMilliseconds();
+    return cli::RunUnattended(options, form, console);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What a front end (the window or the unattended mode) does for the core.
+#include <string>
+
+namespace olv::platform {
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Handles pending user events (clicks, repaints) and returns.
+    virtual void ProcessMessages() = 0;
+    // A pause of `ms` milliseconds during which the front end stays alive.
+    virtual void Pause(int ms) = 0;
+    virtual void ShowMessage(const std::string& text) = 0;
+    virtual bool Confirm(const std::string& text) = 0;
+    // Asks the window to close, as its close box does.
+    virtual void CloseWindow() = 0;
+};
+
+} // namespace olv::platform

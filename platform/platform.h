@@ -1,0 +1,24 @@
+#pragma once
+// Every outside service the installer's core reaches, gathered for one run of the program.
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/http.h"
+#include "platform/processes.h"
+#include "platform/system_info.h"
+
+namespace olv::platform {
+
+class Ftp;
+class Zip;
+
+struct Platform {
+    Files& files;
+    Processes& processes;
+    Clock& clock;
+    Http& http;
+    SystemInfo& system;
+    Ftp* ftp = nullptr;
+    Zip* zip = nullptr;
+};
+
+} // namespace olv::platform

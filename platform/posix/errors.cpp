@@ -1,0 +1,33 @@
+#include "platform/posix/errors.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace olv::platform::posix {
+
+std::string ErrorText(int error) {
+    switch (error) {
+    case ENOENT:
+        return "O sistema não pode encontrar o caminho especificado.";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "Acesso negado.";
+    case EEXIST:
+        return "Não é possível criar um arquivo já existente.";
+    case ENOTEMPTY:
+        return "O diretório não está vazio.";
+    case ENOSPC:
+        return "Não há espaço suficiente no disco.";
+    case EXDEV:
+        return "O sistema não pode mover o arquivo para uma unidade de disco diferente.";
+    case ENOTDIR:
+        return "O nome do diretório é inválido.";
+    case EISDIR:
+        return "Acesso negado.";
+    default:
+        return std::strerror(error);
+    }
+}
+
+} // namespace olv::platform::posix

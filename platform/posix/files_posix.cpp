@@ -1,0 +1,223 @@
+#include "platform/posix/files_posix.h"
+
+#include "platform/posix/errors.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace olv::platform::posix {
+namespace {
+
+bool StatIs(const std::string& native, mode_t kind) {
+    struct stat info {};
+    return ::stat(native.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+}
+
+bool Exists(const std::string& native) {
+    struct stat info {};
+    return ::lstat(native.c_str(), &info) == 0;
+}
+
+Status FromErrno() { return Status::Error(ErrorText(errno)); }
+
+Status NotFound() { return Status::Error(ErrorText(ENOENT)); }
+
+// The entry of `folder` whose name equals `name` without regard to case, or `name`.
+std::string MatchEntry(const std::string& folder, const std::string& name) {
+    if (Exists(folder + "/" + name))
+        return name;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return name;
+    std::string found = name;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (SameName(entry->d_name, name)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+Status CopyBytes(const std::string& from, const std::string& to, bool failIfExists) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return FromErrno();
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
+    const int out = ::open(to.c_str(), flags, 0644);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return Status::Error(ErrorText(error));
+    }
+    char buffer[1 << 16];
+    Status result;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0 || ::write(out, buffer, got) != got) {
+            result = FromErrno();
+            break;
+        }
+    }
+    ::close(in);
+    if (::close(out) != 0 && result.ok)
+        result = FromErrno();
+    return result;
+}
+
+} // namespace
+
+PosixFiles::PosixFiles(const Settings& settings) : drives_(settings.drives), shares_(settings.shares) {
+    current_ = drives_.count('C') ? "C:\\" : "";
+}
+
+std::optional<WindowsPath> PosixFiles::Parse(const std::string& path) const { return ParseWindowsPath(path, current_); }
+
+std::optional<std::string> PosixFiles::Resolve(const WindowsPath& path) const {
+    std::string native;
+    if (path.root.size() == 2) {
+        const auto drive = drives_.find(path.root[0]);
+        if (drive == drives_.end())
+            return std::nullopt;
+        native = drive->second;
+    } else {
+        const auto share = shares_.find(path.root);
+        if (share == shares_.end())
+            return std::nullopt;
+        native = share->second;
+    }
+    for (const auto& part : path.components)
+        native += "/" + MatchEntry(native, part);
+    return native;
+}
+
+std::optional<std::string> PosixFiles::NativePath(const std::string& path) {
+    const auto parsed = Parse(path);
+    return parsed ? Resolve(*parsed) : std::nullopt;
+}
+
+bool PosixFiles::FileExists(const std::string& path) {
+    const auto native = NativePath(path);
+    return native && StatIs(*native, S_IFREG);
+}
+
+bool PosixFiles::DirectoryExists(const std::string& path) {
+    const auto native = NativePath(path);
+    return native && StatIs(*native, S_IFDIR);
+}
+
+Status PosixFiles::CreateDirectory(const std::string& path) {
+    const auto native = NativePath(path);
+    if (!native)
+        return NotFound();
+    return ::mkdir(native->c_str(), 0755) == 0 ? Status::Ok() : FromErrno();
+}
+
+Status PosixFiles::Move(const std::string& from, const std::string& to) {
+    const auto source = Parse(from);
+    const auto target = Parse(to);
+    if (!source || !target)
+        return NotFound();
+    if (source->root != target->root)
+        return Status::Error(ErrorText(EXDEV));
+    const auto nativeSource = Resolve(*source);
+    const auto nativeTarget = Resolve(*target);
+    if (!nativeSource || !nativeTarget || !Exists(*nativeSource))
+        return NotFound();
+    if (Exists(*nativeTarget))
+        return Status::Error(ErrorText(EEXIST));
+    return ::rename(nativeSource->c_str(), nativeTarget->c_str()) == 0 ? Status::Ok() : FromErrno();
+}
+
+Status PosixFiles::Copy(const std::string& from, const std::string& to, bool failIfExists) {
+    const auto source = NativePath(from);
+    const auto target = NativePath(to);
+    if (!source || !target || !StatIs(*source, S_IFREG))
+        return NotFound();
+    return CopyBytes(*source, *target, failIfExists);
+}
+
+Status PosixFiles::DeleteFile(const std::string& path) {
+    const auto native = NativePath(path);
+    if (!native)
+        return NotFound();
+    if (StatIs(*native, S_IFDIR))
+        return Status::Error(ErrorText(EACCES));
+    return ::unlink(native->c_str()) == 0 ? Status::Ok() : FromErrno();
+}
+
+Status PosixFiles::RemoveDirectory(const std::string& path) {
+    const auto native = NativePath(path);
+    if (!native)
+        return NotFound();
+    return ::rmdir(native->c_str()) == 0 ? Status::Ok() : FromErrno();
+}
+
+std::vector<std::string> PosixFiles::List(const std::string& folder) {
+    std::vector<std::string> names;
+    const auto native = NativePath(folder);
+    if (!native)
+        return names;
+    DIR* dir = ::opendir(native->c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+std::optional<std::string> PosixFiles::ReadFile(const std::string& path) {
+    const auto native = NativePath(path);
+    if (!native || !StatIs(*native, S_IFREG))
+        return std::nullopt;
+    std::ifstream in(*native, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+Status PosixFiles::WriteFile(const std::string& path, const std::string& bytes) {
+    const auto native = NativePath(path);
+    if (!native)
+        return NotFound();
+    const int fd = ::open(native->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return FromErrno();
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const int error = errno;
+    if (::close(fd) != 0 || !written)
+        return Status::Error(ErrorText(written ? errno : error));
+    return Status::Ok();
+}
+
+Status PosixFiles::SetCurrentDirectory(const std::string& path) {
+    const auto parsed = Parse(path);
+    const auto native = parsed ? Resolve(*parsed) : std::nullopt;
+    if (!native || !StatIs(*native, S_IFDIR))
+        return NotFound();
+    if (::chdir(native->c_str()) != 0)
+        return FromErrno();
+    // Windows keeps the spelling it was given, without a final backslash.
+    current_ = path;
+    while (current_.size() > 3 && (current_.back() == '\\' || current_.back() == '/'))
+        current_.pop_back();
+    return Status::Ok();
+}
+
+std::string PosixFiles::GetCurrentDirectory() { return current_; }
+
+} // namespace olv::platform::posix

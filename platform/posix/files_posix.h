@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/files.h"
+#include "platform/settings.h"
+#include "platform/posix/windows_path.h"
+
+namespace olv::platform::posix {
+
+// Windows paths on a host folder per drive letter and network share.
+class PosixFiles : public Files {
+public:
+    explicit PosixFiles(const Settings& settings);
+
+    bool FileExists(const std::string& path) override;
+    bool DirectoryExists(const std::string& path) override;
+    Status CreateDirectory(const std::string& path) override;
+    Status Move(const std::string& from, const std::string& to) override;
+    Status Copy(const std::string& from, const std::string& to, bool failIfExists) override;
+    Status DeleteFile(const std::string& path) override;
+    Status RemoveDirectory(const std::string& path) override;
+    std::vector<std::string> List(const std::string& folder) override;
+    std::optional<std::string> ReadFile(const std::string& path) override;
+    Status WriteFile(const std::string& path, const std::string& bytes) override;
+    Status SetCurrentDirectory(const std::string& path) override;
+    std::string GetCurrentDirectory() override;
+    std::optional<std::string> NativePath(const std::string& path) override;
+
+private:
+    std::optional<WindowsPath> Parse(const std::string& path) const;
+    std::optional<std::string> Resolve(const WindowsPath& path) const;
+
+    std::map<char, std::string> drives_;
+    std::map<std::string, std::string> shares_;
+    std::string current_;
+};
+
+} // namespace olv::platform::posix

@@ -1,0 +1,34 @@
+#include "platform/host_platform.h"
+#include "platform/curl/http_curl.h"
+#include "platform/posix/clock_posix.h"
+#include "platform/posix/files_posix.h"
+#include "platform/posix/processes_posix.h"
+#include "platform/posix/system_info_posix.h"
+
+namespace olv::platform {
+namespace {
+
+class PosixHostPlatform : public HostPlatform {
+public:
+    explicit PosixHostPlatform(const Settings& settings)
+        : files_(settings), processes_(settings, files_), system_(settings),
+          services_{files_, processes_, clock_, http_, system_} {}
+
+    Platform& Services() override { return services_; }
+
+private:
+    posix::PosixFiles files_;
+    posix::PosixProcesses processes_;
+    posix::PosixClock clock_;
+    curl::CurlHttp http_;
+    posix::PosixSystemInfo system_;
+    Platform services_;
+};
+
+} // namespace
+
+std::unique_ptr<HostPlatform> MakeHostPlatform(const Settings& settings) {
+    return std::make_unique<PosixHostPlatform>(settings);
+}
+
+} // namespace olv::platform

@@ -1,0 +1,171 @@
+#include "platform/posix/processes_posix.h"
+
+#include "platform/posix/errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cctype>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace olv::platform::posix {
+namespace {
+
+std::string ReadFirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+std::string BaseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsZombie(const std::string& procDir) {
+    const std::string stat = ReadFirstLine(procDir + "/stat");
+    const auto paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z';
+}
+
+// The kernel cuts comm to 15 characters; recover the full name from the command line.
+std::string ProcessName(const std::string& procDir) {
+    std::string name = ReadFirstLine(procDir + "/comm");
+    if (name.size() < 15)
+        return name;
+    std::ifstream in(procDir + "/cmdline", std::ios::binary);
+    std::string argument;
+    while (std::getline(in, argument, '\0')) {
+        const std::string base = BaseName(argument);
+        if (base.size() > name.size() && base.compare(0, name.size(), name) == 0)
+            return base;
+    }
+    return name;
+}
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+bool HasFolder(const std::string& file) { return file.find_first_of("\\/:") != std::string::npos; }
+
+} // namespace
+
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+    std::vector<std::string> parts;
+    std::string part;
+    bool inQuotes = false, inPart = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            inPart = true;
+        } else if (c == '\\' && i + 1 < line.size() && line[i + 1] == '"') {
+            part += '"';
+            inPart = true;
+            ++i;
+        } else if ((c == ' ' || c == '\t') && !inQuotes) {
+            if (inPart)
+                parts.push_back(part);
+            part.clear();
+            inPart = false;
+        } else {
+            part += c;
+            inPart = true;
+        }
+    }
+    if (inPart)
+        parts.push_back(part);
+    return parts;
+}
+
+std::vector<std::string> PosixProcesses::Snapshot() {
+    std::vector<std::string> names;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return names;
+    while (const dirent* entry = ::readdir(proc)) {
+        const std::string pid = entry->d_name;
+        if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); }))
+            continue;
+        const std::string dir = "/proc/" + pid;
+        if (IsZombie(dir))
+            continue;
+        const std::string name = ProcessName(dir);
+        if (!name.empty())
+            names.push_back(name);
+    }
+    ::closedir(proc);
+    return names;
+}
+
+Status PosixProcesses::Start(const std::string& file, const std::string& arguments, const std::string& workingFolder,
+                             WindowShow) {
+    std::vector<std::string> argv;
+    if (HasFolder(file)) {
+        const auto native = files_.NativePath(file);
+        struct stat info {};
+        if (!native || ::stat(native->c_str(), &info) != 0)
+            return Status::Error(ErrorText(ENOENT));
+        if (!S_ISREG(info.st_mode) || ::access(native->c_str(), X_OK) != 0)
+            return Status::Error(ErrorText(EACCES));
+        argv.push_back(*native);
+    } else {
+        // A Windows tool: its host equivalent, or nothing when there is none.
+        const auto tool = tools_.find(Upper(file));
+        if (tool == tools_.end() || tool->second.empty())
+            return Status::Error(ErrorText(ENOENT));
+        argv = SplitCommandLine(tool->second);
+    }
+    for (auto& argument : SplitCommandLine(arguments))
+        argv.push_back(std::move(argument));
+
+    std::string folder;
+    if (!workingFolder.empty()) {
+        const auto native = files_.NativePath(workingFolder);
+        if (!native)
+            return Status::Error(ErrorText(ENOENT));
+        folder = *native;
+    }
+
+    std::vector<char*> args;
+    for (auto& a : argv)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+
+    // Started and forgotten: the intermediate child exits at once so that no zombie is left.
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return Status::Error(ErrorText(errno));
+    const pid_t child = ::fork();
+    if (child < 0)
+        return Status::Error(ErrorText(errno));
+    if (child == 0) {
+        ::setsid();
+        if (::fork() != 0)
+            ::_exit(0);
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+            const int error = errno;
+            (void)::write(pipeFds[1], &error, sizeof error);
+            ::_exit(127);
+        }
+        ::execvp(args[0], args.data());
+        const int error = errno;
+        (void)::write(pipeFds[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    ::waitpid(child, nullptr, 0);
+    int error = 0;
+    const ssize_t got = ::read(pipeFds[0], &error, sizeof error);
+    ::close(pipeFds[0]);
+    return got == sizeof error ? Status::Error(ErrorText(error)) : Status::Ok();
+}
+
+} // namespace olv::platform::posix

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/files.h"
+#include "platform/processes.h"
+#include "platform/settings.h"
+
+namespace olv::platform::posix {
+
+class PosixProcesses : public Processes {
+public:
+    PosixProcesses(const Settings& settings, Files& files) : tools_(settings.tools), files_(files) {}
+    std::vector<std::string> Snapshot() override;
+    Status Start(const std::string& file, const std::string& arguments, const std::string& workingFolder,
+                 WindowShow show) override;
+
+private:
+    std::map<std::string, std::string> tools_;
+    Files& files_;
+};
+
+// Splits a command line into arguments the way Windows programs do: blanks separate,
+// double quotes group, a backslash is literal unless it precedes a quote.
+std::vector<std::string> SplitCommandLine(const std::string& line);
+
+} // namespace olv::platform::posix

@@ -1,0 +1,24 @@
+#pragma once
+// Running processes and starting programs.
+#include "platform/status.h"
+
+#include <string>
+#include <vector>
+
+namespace olv::platform {
+
+enum class WindowShow { Normal, Hidden };
+
+class Processes {
+public:
+    virtual ~Processes() = default;
+    // Executable names of every running process, as the system reports them.
+    virtual std::vector<std::string> Snapshot() = 0;
+    // Starts a program (a Windows path or a tool name) without waiting for it. Arguments
+    // are one string, as the shell takes them; the backend splits them into a vector and
+    // never passes them through a command interpreter.
+    virtual Status Start(const std::string& file, const std::string& arguments, const std::string& workingFolder,
+                         WindowShow show) = 0;
+};
+
+} // namespace olv::platform
