@@ -1,0 +1,64 @@
+#pragma once
+// Test fixtures: a temporary drive map on real folders, a host that records instead of
+// showing, and the window's model on top of both.
+#include "app/form.h"
+#include "platform/host_platform.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace olv::test {
+
+// A fresh folder per test with drives C: and S: under it; removed at the end.
+class TempDriveMap {
+public:
+    TempDriveMap();
+    ~TempDriveMap();
+    const std::filesystem::path& Root() const { return root_; }
+    // The host path of a Windows path on drive C: or S: ("C:\OLVAXEN\exe" -> <root>/C/OLVAXEN/exe),
+    // spelled exactly as given.
+    std::filesystem::path Host(const std::string& windowsPath) const;
+    void WriteFile(const std::string& windowsPath, const std::string& bytes) const;
+    std::string ReadFile(const std::string& windowsPath) const;
+    Settings settings;
+
+private:
+    std::filesystem::path root_;
+};
+
+// A host that records message boxes and makes every pause instant.
+class RecordingHost : public platform::Host {
+public:
+    void ProcessMessages() override { ++pumps; }
+    void Pause(int ms) override { pauses.push_back(ms); }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool Confirm(const std::string& text) override {
+        messages.push_back(text);
+        return confirmAnswer;
+    }
+    void CloseWindow() override { closeRequested = true; }
+
+    int pumps = 0;
+    std::vector<int> pauses;
+    std::vector<std::string> messages;
+    bool confirmAnswer = true;
+    bool closeRequested = false;
+};
+
+// The main window's model over a temporary drive map and the real POSIX services.
+class FormSandbox {
+public:
+    FormSandbox();
+    // Rebuilds the platform after a test changed `drives.settings`.
+    void Rebuild();
+    std::vector<std::string> LogLines() const;
+
+    TempDriveMap drives;
+    RecordingHost host;
+    std::unique_ptr<platform::HostPlatform> os;
+    std::unique_ptr<app::TForm1> form;
+};
+
+} // namespace olv::test
