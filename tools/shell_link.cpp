@@ -1,0 +1,226 @@
+#include "tools/shell_link.h"
+
+#include "app/text_encoding.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace olv::tools {
+namespace {
+
+// The class identifier every shell link starts with: 00021401-0000-0000-C000-000000000046.
+constexpr unsigned char kLinkClsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                          0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+
+enum LinkFlags : std::uint32_t {
+    kHasLinkInfo = 0x2,
+    kHasName = 0x4,
+    kHasRelativePath = 0x8,
+    kHasWorkingDir = 0x10,
+    kHasArguments = 0x20,
+    kHasIconLocation = 0x40,
+    kIsUnicode = 0x80,
+    kForceNoLinkInfo = 0x100,
+    kHasExpString = 0x200,
+};
+
+constexpr std::uint32_t kHeaderSize = 0x4C;
+constexpr std::uint32_t kShowNormal = 1;
+constexpr std::uint32_t kLinkInfoHeaderSize = 0x24; // with the Unicode offsets
+constexpr std::uint32_t kVolumeIdAndLocalBasePath = 0x1;
+constexpr std::uint32_t kDriveFixed = 3;
+constexpr std::uint32_t kEnvironmentBlockSize = 0x314;
+constexpr std::uint32_t kEnvironmentBlockSignature = 0xA0000001;
+constexpr size_t kMaxPath = 260;
+
+class Writer {
+public:
+    void U16(std::uint32_t value) { Little(value, 2); }
+    void U32(std::uint32_t value) { Little(value, 4); }
+    void Zeros(size_t count) { bytes.append(count, '\0'); }
+    void Raw(const std::string& data) { bytes += data; }
+    std::string bytes;
+
+private:
+    void Little(std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+};
+
+std::u16string Utf16(const std::string& utf8) {
+    std::u16string text;
+    for (char32_t c : app::DecodeUtf8(utf8)) {
+        if (c < 0x10000) {
+            text += static_cast<char16_t>(c);
+        } else {
+            c -= 0x10000;
+            text += static_cast<char16_t>(0xD800 + (c >> 10));
+            text += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        }
+    }
+    return text;
+}
+
+std::string Utf16Bytes(const std::u16string& text) {
+    Writer w;
+    for (char16_t c : text)
+        w.U16(c);
+    return w.bytes;
+}
+
+// The local target: its volume (a fixed drive with no label) and its path, ANSI and Unicode.
+std::string LinkInfo(const std::string& target) {
+    Writer volume;
+    volume.U32(0x11); // size: the four fields and the empty label
+    volume.U32(kDriveFixed);
+    volume.U32(0); // serial number: unknown
+    volume.U32(0x10);
+    volume.Zeros(1);
+
+    const std::string ansiPath = app::Utf8ToCp1252(target) + '\0';
+    const std::string unicodePath = Utf16Bytes(Utf16(target)) + std::string(2, '\0');
+    const std::uint32_t volumeOffset = kLinkInfoHeaderSize;
+    const std::uint32_t basePathOffset = volumeOffset + static_cast<std::uint32_t>(volume.bytes.size());
+    const std::uint32_t suffixOffset = basePathOffset + static_cast<std::uint32_t>(ansiPath.size());
+    const std::uint32_t unicodePathOffset = suffixOffset + 1;
+    const std::uint32_t unicodeSuffixOffset = unicodePathOffset + static_cast<std::uint32_t>(unicodePath.size());
+    const std::uint32_t size = unicodeSuffixOffset + 2;
+
+    Writer w;
+    w.U32(size);
+    w.U32(kLinkInfoHeaderSize);
+    w.U32(kVolumeIdAndLocalBasePath);
+    w.U32(volumeOffset);
+    w.U32(basePathOffset);
+    w.U32(0); // no network location
+    w.U32(suffixOffset);
+    w.U32(unicodePathOffset);
+    w.U32(unicodeSuffixOffset);
+    w.Raw(volume.bytes);
+    w.Raw(ansiPath);
+    w.Zeros(1); // empty common path suffix
+    w.Raw(unicodePath);
+    w.Zeros(2);
+    return w.bytes;
+}
+
+// The target of a link without LinkInfo: fixed-size ANSI and Unicode fields.
+std::string EnvironmentBlock(const std::string& target) {
+    Writer w;
+    w.U32(kEnvironmentBlockSize);
+    w.U32(kEnvironmentBlockSignature);
+    std::string ansi = app::Utf8ToCp1252(target);
+    ansi.resize(kMaxPath, '\0');
+    w.Raw(ansi);
+    std::string unicode = Utf16Bytes(Utf16(target));
+    unicode.resize(2 * kMaxPath, '\0');
+    w.Raw(unicode);
+    return w.bytes;
+}
+
+struct StringField {
+    std::uint32_t flag;
+    const std::string& text;
+};
+
+std::string Header(std::uint32_t flags, int iconIndex) {
+    Writer w;
+    w.U32(kHeaderSize);
+    w.Raw(std::string(reinterpret_cast<const char*>(kLinkClsid), sizeof kLinkClsid));
+    w.U32(flags);
+    w.U32(0);    // target attributes: not recorded
+    w.Zeros(24); // creation, access and write times: not recorded
+    w.U32(0);    // target size: not recorded
+    w.U32(static_cast<std::uint32_t>(iconIndex));
+    w.U32(kShowNormal);
+    w.U16(0); // no hot key
+    w.Zeros(10);
+    return w.bytes;
+}
+
+// The names after the drive ("C:\\a\\b" -> a, b).
+std::vector<std::string> Components(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (size_t i = 3; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '\\') {
+            part += path[i];
+        } else if (!part.empty()) {
+            parts.push_back(part);
+            part.clear();
+        }
+    }
+    return parts;
+}
+
+// File names compare without regard to letter case, accented letters included.
+bool SameName(const std::string& a, const std::string& b) {
+    const auto x = app::DecodeUtf8(a), y = app::DecodeUtf8(b);
+    if (x.size() != y.size())
+        return false;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (app::FoldCase(x[i]) != app::FoldCase(y[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsLocalPath(const std::string& path) {
+    return path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+           path[1] == ':' && path[2] == '\\';
+}
+
+Status BuildShellLink(const ShellLink& link, std::string& bytes) {
+    const bool local = IsLocalPath(link.target);
+    if (Utf16(link.target).size() >= kMaxPath)
+        return Status::Error("caminho longo demais: " + link.target);
+
+    const StringField strings[] = {{kHasName, link.description},
+                                   {kHasRelativePath, link.relativePath},
+                                   {kHasWorkingDir, link.workingFolder},
+                                   {kHasArguments, link.arguments},
+                                   {kHasIconLocation, link.iconLocation}};
+    std::uint32_t flags = kIsUnicode | (local ? kHasLinkInfo : kForceNoLinkInfo | kHasExpString);
+    Writer body;
+    if (local)
+        body.Raw(LinkInfo(link.target));
+    for (const auto& field : strings) {
+        if (field.text.empty())
+            continue;
+        const std::u16string text = Utf16(field.text);
+        if (text.size() > 0xFFFF)
+            return Status::Error("texto longo demais: " + field.text.substr(0, 40));
+        flags |= field.flag;
+        body.U16(static_cast<std::uint32_t>(text.size()));
+        body.Raw(Utf16Bytes(text));
+    }
+    if (!local)
+        body.Raw(EnvironmentBlock(link.target));
+    body.U32(0); // end of the extra data
+
+    bytes = Header(flags, link.iconIndex) + body.bytes;
+    return Status::Ok();
+}
+
+std::string RelativeLinkPath(const std::string& linkFolder, const std::string& target) {
+    if (!IsLocalPath(linkFolder) || !IsLocalPath(target) || !SameName(linkFolder.substr(0, 1), target.substr(0, 1)))
+        return "";
+    const auto from = Components(linkFolder);
+    const auto to = Components(target);
+    if (to.empty())
+        return "";
+    size_t common = 0;
+    while (common < from.size() && common + 1 < to.size() && SameName(from[common], to[common]))
+        ++common;
+    std::string relative = common == from.size() ? ".\\" : "";
+    for (size_t i = common; i < from.size(); ++i)
+        relative += "..\\";
+    for (size_t i = common; i < to.size(); ++i)
+        relative += to[i] + (i + 1 < to.size() ? "\\" : "");
+    return relative;
+}
+
+} // namespace olv::tools
