@@ -3,14 +3,6 @@
 
 namespace olv::install {
 
-void SupportShortcutStep(app::FormModel&) {}
-bool MiddlewareDownloadStep(app::FormModel&) { return true; }
-bool MiddlewareSetupStep(app::FormModel&) { return true; }
-void ReportPackageStep(app::FormModel&) {}
-void LibrariesStep(app::FormModel&) {}
-void ProgramPackageStep(app::FormModel&, int) {}
-void MiddlewareFoldersStep(app::FormModel&) {}
-void DictionaryGeneratorStep(app::FormModel&) {}
 void DataFolderStep(app::FormModel&) {}
 void SettingsFilesStep(app::FormModel&) {}
 void DatabaseCheckStep(app::FormModel&) {}

@@ -1,0 +1,33 @@
+// The steps of the run that place the report, library, program, image, utility and schema
+// packages (6 to 16).
+#include "install/packages.h"
+#include "install/shortcuts.h"
+#include "install/steps.h"
+
+namespace olv::install {
+namespace {
+
+// COM libraries of "libs.zip", registered silently; the arguments end in a blank.
+constexpr const char* kRegistrations[] = {"olvaxen\\exe\\capicom.dll /S ", "olvaxen\\exe\\msxml5.dll /S "};
+
+} // namespace
+
+void ReportPackageStep(app::FormModel& form) {
+    PackagesOfStep(form, 6);
+}
+
+void LibrariesStep(app::FormModel& form) {
+    PackagesOfStep(form, 7);
+    // Started whether or not the libraries arrived; the run neither waits nor learns the outcome.
+    for (const char* arguments : kRegistrations)
+        (void)form.Os().processes.Start("regsvr32.exe", form.Edit1.Text() + arguments, "",
+                                        platform::WindowShow::Hidden);
+}
+
+void ProgramPackageStep(app::FormModel& form, int step) {
+    PackagesOfStep(form, step);
+    if (step == 15)
+        ProgramShortcuts(form);
+}
+
+} // namespace olv::install
