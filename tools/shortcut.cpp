@@ -3,8 +3,6 @@
 namespace olv::tools {
 namespace {
 
-constexpr const char* kFolderNotFound = "O sistema não pode encontrar o caminho especificado.";
-
 // "C:\olvaxen\exe\olvaxen.exe" -> "C:\olvaxen\exe\"; empty when there is no folder part.
 std::string FolderPart(const std::string& path) {
     const auto cut = path.find_last_of('\\');
@@ -13,38 +11,41 @@ std::string FolderPart(const std::string& path) {
 
 } // namespace
 
-std::string SpecialFolderPath(const Settings& settings, int csidl) {
+LinkPlace PlaceInSpecialFolder(const Settings& settings, int csidl, const std::string& fileName) {
     const auto folder = settings.specialFolders.find(csidl);
-    return folder == settings.specialFolders.end() ? "" : folder->second;
+    LinkPlace place;
+    place.folder = folder == settings.specialFolders.end() ? "" : folder->second;
+    place.file = place.folder + "\\" + fileName;
+    return place;
 }
 
-Status SaveShellLink(platform::Files& files, const ShellLink& link, const std::string& path) {
+Status SaveShellLink(platform::Files& files, const ShellLink& link, const LinkPlace& place) {
+    if (place.folder.empty())
+        return Status::Error("O sistema não pode encontrar o caminho especificado.");
     std::string bytes;
     if (Status built = BuildShellLink(link, bytes); !built)
         return built;
-    return files.WriteFile(path, bytes);
+    return files.WriteFile(place.file, bytes);
+}
+
+void LogShortcutFailure(app::FormModel& form, const ShellLink& link, const LinkPlace& place,
+                        const std::string& message) {
+    form.Log("*** Falha ao criar icone: " + link.target + " " + link.arguments + " " + place.folder + " " + place.file +
+             " " + message);
 }
 
 void CriaShortCut(app::FormModel& form, const std::string& aNome, const std::string& aFileName,
                   const std::string& aParametro, int aLocation) {
-    const std::string folder = SpecialFolderPath(form.Config(), aLocation);
-    const std::string file = folder + "\\" + aNome + ".LNK";
-    const auto fail = [&](const std::string& message) {
-        form.Log("*** Falha ao criar icone: " + aFileName + " " + aParametro + " " + folder + " " + file + " " +
-                 message);
-    };
-    // Without its folder the link would land in the root of the current drive.
-    if (folder.empty())
-        return fail(kFolderNotFound);
+    const LinkPlace place = PlaceInSpecialFolder(form.Config(), aLocation, aNome + ".LNK");
     ShellLink link;
     link.arguments = aParametro;
     link.target = aFileName;
     link.workingFolder = FolderPart(aFileName);
-    link.relativePath = RelativeLinkPath(folder, aFileName);
+    link.relativePath = RelativeLinkPath(place.folder, aFileName);
     // A link that could not be written is reported like one that could not be built: no
     // shortcut must go unnoticed.
-    if (Status saved = SaveShellLink(form.Os().files, link, file); !saved)
-        fail(saved.message);
+    if (Status saved = SaveShellLink(form.Os().files, link, place); !saved)
+        LogShortcutFailure(form, link, place, saved.message);
 }
 
 } // namespace olv::tools
