@@ -1,0 +1,33 @@
+#pragma once
+// unixODBC's configuration moved into a temporary folder, and the stand-in middleware
+// driver "CONNX32" registered there: the SQLite ODBC driver with the project's setup library.
+#include <filesystem>
+#include <string>
+
+namespace olv::test {
+
+// The host's SQLite ODBC driver library; empty when none is installed.
+std::string SqliteOdbcDriver();
+// The setup library built by the project.
+std::string ConnxSetupLibrary();
+
+class OdbcSandbox {
+public:
+    // `folder` receives odbcinst.ini, the system odbc.ini (empty) and the user odbc.ini.
+    explicit OdbcSandbox(const std::filesystem::path& folder);
+    // Writes the driver "CONNX32" into odbcinst.ini.
+    void RegisterConnxDriver() const;
+    // Sets ODBCSYSINI and ODBCINI in this process's environment: programs started afterwards
+    // (and libodbcinst when first loaded) see only the sandbox.
+    void Export() const;
+    // The same two variables as a prefix of a shell command.
+    std::string ShellPrefix() const;
+    std::filesystem::path SystemIni() const { return folder_ / "odbc.ini"; }
+    std::filesystem::path UserIni() const { return folder_ / "user_odbc.ini"; }
+    std::filesystem::path DriversIni() const { return folder_ / "odbcinst.ini"; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+} // namespace olv::test
