@@ -65,8 +65,7 @@ std::vector<Step> StepTable() {
         {19, [](FormModel& f) { return FirstInstallation(f) && Server(f); }, Work(DataFolderStep), Gauge::Always},
         {20, FirstInstallation, Work(SettingsFilesStep), Gauge::None},
         {21, Always, Work(DatabaseCheckStep), Gauge::Always},
-        // Step 22 steps the gauge itself, and only when it runs.
-        {22, Checked(&FormModel::CheckBox19), Work(ReportRuntimeStep), Gauge::None},
+        {22, Checked(&FormModel::CheckBox19), Work(ReportRuntimeStep), Gauge::WhenRun},
     };
 }
 
@@ -113,8 +112,11 @@ void InstallationRun::Identify() {
         if (address.size() > 8)
             break;
     }
-    const std::string name = form_.GetComputerNameFunc().substr(0, 20);
-    form_.Log(name + " " + address);
+    form_.Log(IdentificationLine(form_.GetComputerNameFunc(), address));
+}
+
+std::string IdentificationLine(const std::string& computerName, const std::string& address) {
+    return computerName.substr(0, 20) + " " + address;
 }
 
 void InstallationRun::StepGauge2() { form_.Gauge2.AddProgress(1); }
