@@ -212,7 +212,7 @@ Status PosixFiles::SetCurrentDirectory(const std::string& path) {
     if (::chdir(native->c_str()) != 0)
         return FromErrno();
     // Windows keeps the spelling it was given, without a final backslash.
-    current_ = path;
+    current_ = path.size() >= 2 && (path[1] == ':' || path[0] == '\\') ? path : JoinWindowsPath(*parsed);
     while (current_.size() > 3 && (current_.back() == '\\' || current_.back() == '/'))
         current_.pop_back();
     return Status::Ok();
