@@ -25,8 +25,8 @@ protected:
     }
 
     Result Run(const std::string& arguments) const {
-        const std::string command = "INSTALADOR_TESTE_PASSO_MS=0 '" OLV_BINARY_DIR "/instalador' --unattended " +
-                                    arguments + " 2>&1";
+        const std::string command =
+            "INSTALADOR_TESTE_PASSO_MS=0 '" OLV_BINARY_DIR "/instalador' --unattended " + arguments + " 2>&1";
         Result result;
         FILE* pipe = ::popen(command.c_str(), "r");
         std::array<char, 4096> buffer;

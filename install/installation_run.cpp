@@ -22,7 +22,9 @@ struct Step {
     Gauge gauge;
 };
 
-bool Always(FormModel&) { return true; }
+bool Always(FormModel&) {
+    return true;
+}
 
 template <typename F> std::function<bool(FormModel&)> Work(F f) {
     return [f](FormModel& form) {
@@ -35,8 +37,12 @@ std::function<bool(FormModel&)> Checked(app::CheckBox FormModel::*box) {
     return [box](FormModel& form) { return (form.*box).Checked(); };
 }
 
-bool Server(FormModel& form) { return form.RadioGroup2.ItemIndex() == 0; }
-bool FirstInstallation(FormModel& form) { return form.RadioGroup1.ItemIndex() == 0; }
+bool Server(FormModel& form) {
+    return form.RadioGroup2.ItemIndex() == 0;
+}
+bool FirstInstallation(FormModel& form) {
+    return form.RadioGroup1.ItemIndex() == 0;
+}
 
 std::function<bool(FormModel&)> Package(int step) {
     return Work([step](FormModel& form) { ProgramPackageStep(form, step); });
@@ -119,7 +125,9 @@ std::string IdentificationLine(const std::string& computerName, const std::strin
     return computerName.substr(0, 20) + " " + address;
 }
 
-void InstallationRun::StepGauge2() { form_.Gauge2.AddProgress(1); }
+void InstallationRun::StepGauge2() {
+    form_.Gauge2.AddProgress(1);
+}
 
 void InstallationRun::WaitForProgram(app::FormModel& form, const std::string& fileName) {
     form.Gauge1.SetMaxValue(999);

@@ -4,8 +4,12 @@
 namespace olv::install {
 
 void SupportShortcutStep(app::FormModel&) {}
-bool MiddlewareDownloadStep(app::FormModel&) { return true; }
-bool MiddlewareSetupStep(app::FormModel&) { return true; }
+bool MiddlewareDownloadStep(app::FormModel&) {
+    return true;
+}
+bool MiddlewareSetupStep(app::FormModel&) {
+    return true;
+}
 void ReportPackageStep(app::FormModel&) {}
 void LibrariesStep(app::FormModel&) {}
 void ProgramPackageStep(app::FormModel&, int) {}

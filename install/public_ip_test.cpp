@@ -25,12 +25,12 @@ TEST_P(PublicIpTest, KeepsDigitsAndFullStopsOfThePage) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, PublicIpTest,
     ::testing::Values(
-        Page{200, "<html><head><title>Current IP Check</title></head><body>Current IP Address: 200.150.10.1</body></html>",
+        Page{200,
+             "<html><head><title>Current IP Check</title></head><body>Current IP Address: 200.150.10.1</body></html>",
              "200.150.10.1"},
         Page{200, "10.0.0.1", "10.0.0.1"},
         // Other digits on the page run together with the address.
-        Page{200, "<p>IP 189.4.2.7 - 2024 v1.2</p>", "189.4.2.720241.2"},
-        Page{404, "<h1>404 Not Found</h1>", "ERRO"}));
+        Page{200, "<p>IP 189.4.2.7 - 2024 v1.2</p>", "189.4.2.720241.2"}, Page{404, "<h1>404 Not Found</h1>", "ERRO"}));
 
 TEST(PublicIpTest, NoServerGivesErro) {
     platform::curl::CurlHttp http;

@@ -41,13 +41,13 @@ TEST_F(SettingsTest, NamesTheFileAndLineOfAMistake) {
     struct Case {
         std::string text, message;
     };
-    for (const Case& c : {Case{"[ftp]\nporta = vinte\n", ", linha 2: porta inválida \"vinte\""},
-                          Case{"[ftp]\nhost 127.0.0.1\n", ", linha 2: linha sem \"=\""},
-                          Case{"host = x\n", ", linha 1: chave fora de uma seção"},
-                          Case{"[fpt]\n", ", linha 1: seção desconhecida [FPT]"},
-                          Case{"[ftp\n", ", linha 1: seção sem \"]\""},
-                          Case{"[unidades]\nCC = x\n", ", linha 2: letra de unidade inválida \"CC\""},
-                          Case{"[paginas]\nsuporte = x\nfone = y\n", ", linha 3: chave desconhecida \"FONE\""}}) {
+    for (const Case& c :
+         {Case{"[ftp]\nporta = vinte\n", ", linha 2: porta inválida \"vinte\""},
+          Case{"[ftp]\nhost 127.0.0.1\n", ", linha 2: linha sem \"=\""},
+          Case{"host = x\n", ", linha 1: chave fora de uma seção"},
+          Case{"[fpt]\n", ", linha 1: seção desconhecida [FPT]"}, Case{"[ftp\n", ", linha 1: seção sem \"]\""},
+          Case{"[unidades]\nCC = x\n", ", linha 2: letra de unidade inválida \"CC\""},
+          Case{"[paginas]\nsuporte = x\nfone = y\n", ", linha 3: chave desconhecida \"FONE\""}}) {
         Settings s;
         std::string error;
         EXPECT_FALSE(LoadSettings(Write(c.text), s, error));

@@ -39,8 +39,8 @@ TEST_F(PosixFilesTest, FoldersAreCreatedOneLevelAtATime) {
 TEST_F(PosixFilesTest, MoveIsARenameOnOneDriveOnly) {
     drives.WriteFile("C:\\dtv\\x.txt", "x");
     drives.WriteFile("C:\\taken\\y.txt", "y");
-    EXPECT_FALSE(files->Move("C:\\dtv", "S:\\dtv"));        // another drive
-    EXPECT_FALSE(files->Move("C:\\dtv", "C:\\TAKEN"));      // target exists
+    EXPECT_FALSE(files->Move("C:\\dtv", "S:\\dtv"));       // another drive
+    EXPECT_FALSE(files->Move("C:\\dtv", "C:\\TAKEN"));     // target exists
     EXPECT_FALSE(files->Move("C:\\nothing", "C:\\other")); // no source
     EXPECT_TRUE(files->Move("C:\\DTV", "C:\\new"));
     EXPECT_EQ(drives.ReadFile("C:\\new\\x.txt"), "x");

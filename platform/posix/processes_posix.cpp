@@ -3,8 +3,8 @@
 #include "platform/posix/errors.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -53,7 +53,9 @@ std::string Upper(std::string text) {
     return text;
 }
 
-bool HasFolder(const std::string& file) { return file.find_first_of("\\/:") != std::string::npos; }
+bool HasFolder(const std::string& file) {
+    return file.find_first_of("\\/:") != std::string::npos;
+}
 
 bool IsWindowsPath(const std::string& text) {
     return (text.size() >= 3 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&

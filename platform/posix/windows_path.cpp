@@ -41,7 +41,9 @@ void Append(std::vector<std::string>& into, const std::vector<std::string>& part
     }
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Decodes one UTF-8 sequence; invalid bytes come back as themselves.
 char32_t NextCodePoint(const std::string& s, size_t& i) {

@@ -39,8 +39,8 @@ void HttpServer::Serve() {
         (void)::recv(client, request, sizeof request, 0);
         ++requests_;
         const std::string reply = "HTTP/1.1 " + std::to_string(status_) + " X\r\nContent-Type: text/html\r\n" +
-                                  "Content-Length: " + std::to_string(body_.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + body_;
+                                  "Content-Length: " + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" +
+                                  body_;
         (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
         ::close(client);
     }

@@ -22,7 +22,9 @@ NamedProcess::NamedProcess(const std::filesystem::path& folder, const std::strin
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-NamedProcess::~NamedProcess() { Stop(); }
+NamedProcess::~NamedProcess() {
+    Stop();
+}
 
 void NamedProcess::Stop() {
     if (pid_ <= 0)
