@@ -122,12 +122,5 @@ std::string Cp1252ToUtf8(const std::string& bytes) {
     return out;
 }
 
-char32_t FoldCase(char32_t c) {
-    if (c >= 'a' && c <= 'z')
-        return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-        return c - 32;
-    return c;
-}
 
 } // namespace olv::app

@@ -15,7 +15,7 @@ namespace {
 
 std::u32string Folded(const std::string& text) {
     std::u32string out = app::DecodeUtf8(text);
-    std::transform(out.begin(), out.end(), out.begin(), app::FoldCase);
+    std::transform(out.begin(), out.end(), out.begin(), olv::FoldCase);
     return out;
 }
 
