@@ -106,12 +106,17 @@ void AddGauges(app::TForm1& form, Bindings& b, QWidget* page, QVBoxLayout* layou
 QLayout* TransferLines(app::TForm1& form, Bindings& b, QWidget* page) {
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(b.Label(form.Label23, page), 1);
-    row->addWidget(b.Label(form.Label2, page), 1);
+    row->addWidget(Elastic(b.Label(form.Label23, page)), 1);
+    row->addWidget(Elastic(b.Label(form.Label2, page)), 1);
     return row;
 }
 
 } // namespace
+
+QLabel* Elastic(QLabel* label) {
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
 
 FirstTab BuildFirstTab(app::TForm1& form, Bindings& b, QWidget* parent) {
     auto* page = new GradientWidget(QColor(0xee, 0xf2, 0xfa), QColor(0xd3, 0xdb, 0xec), parent);

@@ -18,12 +18,6 @@
 namespace olv::qt {
 namespace {
 
-// A label whose text changes while the program runs must not widen the window.
-QLabel* Elastic(QLabel* label) {
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return label;
-}
-
 QWidget* AdvicePanel(app::TForm1& form, Bindings& b, QWidget* parent) {
     QFrame* panel = b.Panel(form.Panel1, parent);
     auto* row = new QHBoxLayout(panel);

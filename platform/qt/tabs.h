@@ -2,6 +2,7 @@
 // The two pages of the window, laid out from the form's controls.
 #include "app/form.h"
 
+class QLabel;
 class QWidget;
 
 namespace olv::qt {
@@ -13,6 +14,9 @@ struct FirstTab {
     QWidget* page;
     LogView* log;
 };
+
+// A label whose text changes while the program runs must not widen the window.
+QLabel* Elastic(QLabel* label);
 
 FirstTab BuildFirstTab(app::TForm1& form, Bindings& bindings, QWidget* parent);
 QWidget* BuildSecondTab(app::TForm1& form, Bindings& bindings, QWidget* parent);

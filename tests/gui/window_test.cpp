@@ -133,6 +133,20 @@ TEST_F(WindowTest, EveryControlHasAWidgetOfItsName) {
     EXPECT_EQ(window->size(), QSize(450, 534));
 }
 
+TEST_F(WindowTest, TheLogTakesTheRoomAWiderTallerWindowGives) {
+    QCoreApplication::processEvents();
+    const QSize log = Find<QWidget>("RichEdit1")->size();
+    const int gauge = Find<QWidget>("Gauge2")->width();
+    form->Label2.SetCaption("um nome de arquivo muito comprido que não cabe na linha da janela.zip");
+    window->resize(650, 734);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Find<QWidget>("RichEdit1")->size(), log + QSize(200, 200));
+    EXPECT_EQ(Find<QWidget>("Gauge2")->width(), gauge + 200);
+    window->resize(450, 534);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(450, 534)); // a long caption does not widen the window
+}
+
 TEST_F(WindowTest, WidgetsShowTheirModelsCaptionsHintsAndLook) {
     EXPECT_EQ(Tabs()->tabText(0), "Instalação");
     EXPECT_EQ(Tabs()->tabText(1), "Configurações avançadas");
