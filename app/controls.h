@@ -16,8 +16,8 @@ public:
     virtual void ControlChanged(const Control& control) = 0;
 };
 
-using Rgb = std::uint32_t; // 0xRRGGBB
-constexpr Rgb kWindowText = 0xFF000000; // "the system's window-text colour"
+using Rgb = std::uint32_t;                // 0xRRGGBB
+constexpr Rgb kWindowText = 0xFF000000;   // "the system's window-text colour"
 constexpr Rgb kDefaultColor = 0xFF000001; // the toolkit's own colour
 
 struct FontStyle {

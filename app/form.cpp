@@ -4,7 +4,9 @@
 
 namespace olv::app {
 
-TForm1::TForm1(Services services) : FormModel(services) { BindHandlers(); }
+TForm1::TForm1(Services services) : FormModel(services) {
+    BindHandlers();
+}
 
 void TForm1::BindHandlers() {
     BitBtn1.onClick = [this] { BitBtn1Click(); };
@@ -14,7 +16,9 @@ void TForm1::BindHandlers() {
     RadioGroup2.onClick = [this] { RadioGroup2Click(); };
 }
 
-void TForm1::FormCreate() { BitBtn15.Click(); }
+void TForm1::FormCreate() {
+    BitBtn15.Click();
+}
 
 void TForm1::FormShow() {
     TrimAppMemorySize();
@@ -55,14 +59,16 @@ void TForm1::BitBtn1Click() {
     running_ = true;
     BitBtn1.SetEnabled(false);
     const auto outcome = install::InstallationRun(*this).Execute();
-    lastRun_ = outcome == install::RunOutcome::Completed  ? LastRun::Completed
+    lastRun_ = outcome == install::RunOutcome::Completed ? LastRun::Completed
                : outcome == install::RunOutcome::Aborted ? LastRun::Aborted
-                                                          : LastRun::Abandoned;
+                                                         : LastRun::Abandoned;
     BitBtn1.SetEnabled(true);
     running_ = false;
 }
 
-void TForm1::BitBtn19Click() { Host().CloseWindow(); }
+void TForm1::BitBtn19Click() {
+    Host().CloseWindow();
+}
 
 // "System" opens the system folder in the file manager.
 void TForm1::BitBtn12Click() {

@@ -4,8 +4,8 @@
 namespace olv::app {
 
 std::vector<std::string> KeywordList() {
-    return {"não",      "erro",    "falha", "Encontrado Servidor com Olvaxen na rede", "Abortado",
-            "ATENÇÃO", kSuccessBanner, "Nome...:"};
+    return {"não",      "erro",    "falha",        "Encontrado Servidor com Olvaxen na rede",
+            "Abortado", "ATENÇÃO", kSuccessBanner, "Nome...:"};
 }
 
 std::vector<std::string> PermissionFolders() {

@@ -14,12 +14,15 @@ constexpr Rgb kYellow = 0xFFFF00;
 constexpr Rgb kSilver = 0xC0C0C0;
 constexpr Rgb kWhite = 0xFFFFFF;
 
-const std::vector<std::string> kServerHint = {
-    "Nome do Servidor. ", "Se for apenas 1 computador aqui já identifica o caminho deste na rede, ",
-    "mas verifique se está correto.", "Exemplos:", "\\\\servidor\\c", "\\\\computador1\\c"};
+const std::vector<std::string> kServerHint = {"Nome do Servidor. ",
+                                              "Se for apenas 1 computador aqui já identifica o caminho deste na rede, ",
+                                              "mas verifique se está correto.",
+                                              "Exemplos:",
+                                              "\\\\servidor\\c",
+                                              "\\\\computador1\\c"};
 const std::vector<std::string> kGaugeHint = {"Mostra o andamento separado de cada checkbox marcado."};
-const std::vector<std::string> kSchemaHint = {".rav = leiautes de impressão de NFe", "Schemas NFe3.1",
-                                              "Schemas CTe2.0", "Schemas NFSe Thema"};
+const std::vector<std::string> kSchemaHint = {".rav = leiautes de impressão de NFe", "Schemas NFe3.1", "Schemas CTe2.0",
+                                              "Schemas NFSe Thema"};
 
 } // namespace
 
@@ -30,18 +33,17 @@ FormModel::FormModel(Services services) : services_(services), painter_(ListBox1
 }
 
 void FormModel::Register() {
-    controls_ = {&PageControl1, &Label20,   &Label31,   &Label10,    &RadioGroup1, &RadioGroup2, &CheckBox22,
-                 &CheckBox24,   &CheckBox25, &Label25,  &Label26,    &Label27,     &BitBtn1,     &BitBtn19,
-                 &Label14,      &Gauge2,    &Label21,   &Gauge1,     &Label22,     &Gauge3,      &Label23,
-                 &Label2,       &RichEdit1, &Panel1,    &Label19,    &Button1,     &BitBtn20,    &Panel2,
-                 &Label13,      &Edit1,     &Label5,    &Label24,    &Edit5,       &Label12,     &Edit4,
-                 &BitBtn17,     &Label9,    &Label11,   &Label6,     &Edit6,       &Label1,      &Label8,
-                 &Edit8,        &Label29,   &Edit11,    &BitBtn15,   &Label7,      &Edit7,       &Label16,
-                 &BitBtn14,     &BitBtn3,   &BitBtn16,  &Button2,    &BitBtn18,    &BitBtn10,    &BitBtn11,
-                 &BitBtn7,      &BitBtn8,   &BitBtn9,   &BitBtn13,   &BitBtn4,     &BitBtn12,    &CheckBox15,
-                 &CheckBox3,    &CheckBox1, &CheckBox2, &CheckBox4,  &CheckBox5,   &CheckBox7,   &CheckBox9,
-                 &CheckBox10,   &CheckBox11, &CheckBox12, &CheckBox19, &CheckBox21, &ListBox1,   &ListBox2,
-                 &CheckListBox1};
+    controls_ = {
+        &PageControl1, &Label20,    &Label31,    &Label10,   &RadioGroup1, &RadioGroup2,  &CheckBox22, &CheckBox24,
+        &CheckBox25,   &Label25,    &Label26,    &Label27,   &BitBtn1,     &BitBtn19,     &Label14,    &Gauge2,
+        &Label21,      &Gauge1,     &Label22,    &Gauge3,    &Label23,     &Label2,       &RichEdit1,  &Panel1,
+        &Label19,      &Button1,    &BitBtn20,   &Panel2,    &Label13,     &Edit1,        &Label5,     &Label24,
+        &Edit5,        &Label12,    &Edit4,      &BitBtn17,  &Label9,      &Label11,      &Label6,     &Edit6,
+        &Label1,       &Label8,     &Edit8,      &Label29,   &Edit11,      &BitBtn15,     &Label7,     &Edit7,
+        &Label16,      &BitBtn14,   &BitBtn3,    &BitBtn16,  &Button2,     &BitBtn18,     &BitBtn10,   &BitBtn11,
+        &BitBtn7,      &BitBtn8,    &BitBtn9,    &BitBtn13,  &BitBtn4,     &BitBtn12,     &CheckBox15, &CheckBox3,
+        &CheckBox1,    &CheckBox2,  &CheckBox4,  &CheckBox5, &CheckBox7,   &CheckBox9,    &CheckBox10, &CheckBox11,
+        &CheckBox12,   &CheckBox19, &CheckBox21, &ListBox1,  &ListBox2,    &CheckListBox1};
 }
 
 void FormModel::ApplyLook() {
@@ -101,7 +103,8 @@ void FormModel::ApplyLook() {
     CheckBox9.hint = {"Baixa e descompacta olvzip.zip com olvzip.exe ", "e olvzip.ini com as configurações padrão.",
                       "c:\\olvaxen\\olvzip\\", "Coloca no inicializar do windows e minimizado na bandeja do windows.",
                       "Conferir e adaptar configurações do olvzip"};
-    CheckBox11.hint = {"Se já tem a pasta c:\\olvaxen\\dat renomeia.", "Baixa DAT_BASE.zip com empresa de demonstração.",
+    CheckBox11.hint = {"Se já tem a pasta c:\\olvaxen\\dat renomeia.",
+                       "Baixa DAT_BASE.zip com empresa de demonstração.",
                        "Se tiver o código OVX e a razão social preencher ao lado--->"};
     CheckBox12.hint = {"- Estacao.ini cada computador tem o seu em c:\\olvaxen\\exe\\",
                        "guarda configurações específicas do usuário.",
@@ -116,9 +119,8 @@ void FormModel::ApplyLook() {
 }
 
 std::vector<CheckBox*> OptionsSetByTodos(FormModel& form) {
-    return {&form.CheckBox1,  &form.CheckBox2,  &form.CheckBox3,  &form.CheckBox4,
-            &form.CheckBox5,  &form.CheckBox7,  &form.CheckBox9,  &form.CheckBox10,
-            &form.CheckBox11, &form.CheckBox12, &form.CheckBox19, &form.CheckBox21};
+    return {&form.CheckBox1, &form.CheckBox2,  &form.CheckBox3,  &form.CheckBox4,  &form.CheckBox5,  &form.CheckBox7,
+            &form.CheckBox9, &form.CheckBox10, &form.CheckBox11, &form.CheckBox12, &form.CheckBox19, &form.CheckBox21};
 }
 
 Control* FormModel::FindControl(const std::string& name) const {
@@ -145,6 +147,8 @@ void FormModel::TrimAppMemorySize() {
     ProcessMessages();
 }
 
-std::string FormModel::GetComputerNameFunc() { return services_.os.system.ComputerName(); }
+std::string FormModel::GetComputerNameFunc() {
+    return services_.os.system.ComputerName();
+}
 
 } // namespace olv::app

@@ -1,5 +1,5 @@
-#include "app/keyword_painter.h"
 #include "app/form_model.h"
+#include "app/keyword_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,15 @@ TEST_P(PainterTest, PaintsEveryOccurrenceWithoutRegardToCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PainterTest,
-    ::testing::Values(
-        Case{"*** Não Concluído", {{4, 3, R, true}}},
-        Case{"Erro ERRO erros", {{0, 4, R, true}, {5, 4, R, true}, {10, 4, R, true}}},
-        Case{"*** FALHA NO DOWNLOAD \\olvaxen", {{4, 5, R, true}}},
-        Case{"    <<< PARABENS SISTEMA INSTALADO COM SUCESSO >>> Tempo decorrido: 00:00:05", {{4, 46, G, true}}},
-        Case{"Nome...: EMPRESA DEMONSTRACAO", {{0, 8, R, true}}},
-        Case{"Atenção, existe C:\\Program Files\\Common Files", {{0, 7, R, true}}},
-        Case{"NÃO nÃo não", {{0, 3, R, true}, {4, 3, R, true}, {8, 3, R, true}}},
-        Case{"Download olvaxen.zip Concluído", {}},
-        Case{"", {}}));
+    ::testing::Values(Case{"*** Não Concluído", {{4, 3, R, true}}},
+                      Case{"Erro ERRO erros", {{0, 4, R, true}, {5, 4, R, true}, {10, 4, R, true}}},
+                      Case{"*** FALHA NO DOWNLOAD \\olvaxen", {{4, 5, R, true}}},
+                      Case{"    <<< PARABENS SISTEMA INSTALADO COM SUCESSO >>> Tempo decorrido: 00:00:05",
+                           {{4, 46, G, true}}},
+                      Case{"Nome...: EMPRESA DEMONSTRACAO", {{0, 8, R, true}}},
+                      Case{"Atenção, existe C:\\Program Files\\Common Files", {{0, 7, R, true}}},
+                      Case{"NÃO nÃo não", {{0, 3, R, true}, {4, 3, R, true}, {8, 3, R, true}}},
+                      Case{"Download olvaxen.zip Concluído", {}}, Case{"", {}}));
 
 TEST(PainterTest, IncrementalPaintingEqualsPaintingTheWholeLog) {
     RunLog incremental, whole;

@@ -1,6 +1,8 @@
 #pragma once
 // Conversions between the UTF-8 the program holds and the Windows-1252 bytes of the files
 // that the ERP's programs read, plus the character-level helpers the log needs.
+#include "platform/case_fold.h"
+
 #include <string>
 
 namespace olv::app {
@@ -13,7 +15,5 @@ bool IsValidUtf8(const std::string& bytes);
 
 // Code points of a UTF-8 text.
 std::u32string DecodeUtf8(const std::string& utf8);
-// Upper case for ASCII and the accented Latin letters, for case-insensitive search.
-char32_t FoldCase(char32_t c);
 
 } // namespace olv::app

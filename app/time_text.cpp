@@ -16,8 +16,8 @@ std::string TwoDigits(int value) {
 std::string DateTimeText(const platform::LocalTime& t, const platform::LocaleFormat& f) {
     char year[8];
     std::snprintf(year, sizeof year, "%04d", t.year);
-    return TwoDigits(t.day) + f.dateSeparator + TwoDigits(t.month) + f.dateSeparator + year + " " +
-           TwoDigits(t.hour) + f.timeSeparator + TwoDigits(t.minute) + f.timeSeparator + TwoDigits(t.second);
+    return TwoDigits(t.day) + f.dateSeparator + TwoDigits(t.month) + f.dateSeparator + year + " " + TwoDigits(t.hour) +
+           f.timeSeparator + TwoDigits(t.minute) + f.timeSeparator + TwoDigits(t.second);
 }
 
 std::string ElapsedText(long long seconds, const platform::LocaleFormat& f) {

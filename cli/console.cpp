@@ -15,11 +15,13 @@ namespace {
 
 std::u32string Folded(const std::string& text) {
     std::u32string out = app::DecodeUtf8(text);
-    std::transform(out.begin(), out.end(), out.begin(), app::FoldCase);
+    std::transform(out.begin(), out.end(), out.begin(), olv::FoldCase);
     return out;
 }
 
-bool SameCaption(const std::string& a, const std::string& b) { return Folded(a) == Folded(b); }
+bool SameCaption(const std::string& a, const std::string& b) {
+    return Folded(a) == Folded(b);
+}
 
 // Prints every line as it is appended, with its keywords coloured on a terminal.
 class LinePrinter : public app::RunLogObserver {
@@ -177,8 +179,8 @@ int RunUnattended(const Options& options, app::TForm1& form, ConsoleHost& host) 
         std::cerr << "instalador: " << error << "\n";
         return kUsage;
     }
-    const std::vector<std::string> presses = options.presses.empty() ? std::vector<std::string>{"Instalar"}
-                                                                     : options.presses;
+    const std::vector<std::string> presses =
+        options.presses.empty() ? std::vector<std::string>{"Instalar"} : options.presses;
     int status = kCompleted;
     for (const auto& caption : presses) {
         if (host.closeRequested)

@@ -16,7 +16,9 @@ std::string DefaultSettingsFile() {
     return (error ? std::filesystem::current_path() : program.parent_path()) / "instalador.ini";
 }
 
-bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+bool HasDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
 
 // Tests shorten the one-second passes of the waits; a real run never sets this.
 int TestPassMilliseconds() {

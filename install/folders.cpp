@@ -6,17 +6,28 @@ namespace {
 constexpr const char* kRootFolders[] = {"OLVAXEN", "OLVAXEN\\install", "OLVAXEN\\exe", "OLVAXEN\\tmp"};
 
 // Each parent comes before its children: folders are created one level at a time.
-constexpr const char* kTree[] = {"log",        "tmp",
-                                 "bkp",        "COPIAS",
-                                 "textos",     "Imagens",
-                                 "BB",         "BB\\Remessa",
-                                 "BB\\Retorno", "Sicredi",
-                                 "Sicredi\\Remessa", "Sicredi\\Retorno",
-                                 "Sped",       "Mobile",
-                                 "NF-e",       "NF-e\\Pdf",
-                                 "NF-e\\txt",  "NF-e\\tmp",
-                                 "NF-e\\Xml",  "NF-e\\Xml\\Recebidos",
-                                 "RPT11",      "RPT"};
+constexpr const char* kTree[] = {"log",
+                                 "tmp",
+                                 "bkp",
+                                 "COPIAS",
+                                 "textos",
+                                 "Imagens",
+                                 "BB",
+                                 "BB\\Remessa",
+                                 "BB\\Retorno",
+                                 "Sicredi",
+                                 "Sicredi\\Remessa",
+                                 "Sicredi\\Retorno",
+                                 "Sped",
+                                 "Mobile",
+                                 "NF-e",
+                                 "NF-e\\Pdf",
+                                 "NF-e\\txt",
+                                 "NF-e\\tmp",
+                                 "NF-e\\Xml",
+                                 "NF-e\\Xml\\Recebidos",
+                                 "RPT11",
+                                 "RPT"};
 
 constexpr const char* kLegacyFolders[] = {"dtf", "dtv", "bat"};
 

@@ -22,7 +22,9 @@ struct Step {
     Gauge gauge;
 };
 
-bool Always(FormModel&) { return true; }
+bool Always(FormModel&) {
+    return true;
+}
 
 template <typename F> std::function<bool(FormModel&)> Work(F f) {
     return [f](FormModel& form) {
@@ -35,8 +37,12 @@ std::function<bool(FormModel&)> Checked(app::CheckBox FormModel::*box) {
     return [box](FormModel& form) { return (form.*box).Checked(); };
 }
 
-bool Server(FormModel& form) { return form.RadioGroup2.ItemIndex() == 0; }
-bool FirstInstallation(FormModel& form) { return form.RadioGroup1.ItemIndex() == 0; }
+bool Server(FormModel& form) {
+    return form.RadioGroup2.ItemIndex() == 0;
+}
+bool FirstInstallation(FormModel& form) {
+    return form.RadioGroup1.ItemIndex() == 0;
+}
 
 std::function<bool(FormModel&)> Package(int step) {
     return Work([step](FormModel& form) { ProgramPackageStep(form, step); });
@@ -65,8 +71,7 @@ std::vector<Step> StepTable() {
         {19, [](FormModel& f) { return FirstInstallation(f) && Server(f); }, Work(DataFolderStep), Gauge::Always},
         {20, FirstInstallation, Work(SettingsFilesStep), Gauge::None},
         {21, Always, Work(DatabaseCheckStep), Gauge::Always},
-        // Step 22 steps the gauge itself, and only when it runs.
-        {22, Checked(&FormModel::CheckBox19), Work(ReportRuntimeStep), Gauge::None},
+        {22, Checked(&FormModel::CheckBox19), Work(ReportRuntimeStep), Gauge::WhenRun},
     };
 }
 
@@ -113,11 +118,16 @@ void InstallationRun::Identify() {
         if (address.size() > 8)
             break;
     }
-    const std::string name = form_.GetComputerNameFunc().substr(0, 20);
-    form_.Log(name + " " + address);
+    form_.Log(IdentificationLine(form_.GetComputerNameFunc(), address));
 }
 
-void InstallationRun::StepGauge2() { form_.Gauge2.AddProgress(1); }
+std::string IdentificationLine(const std::string& computerName, const std::string& address) {
+    return computerName.substr(0, 20) + " " + address;
+}
+
+void InstallationRun::StepGauge2() {
+    form_.Gauge2.AddProgress(1);
+}
 
 void InstallationRun::WaitForProgram(app::FormModel& form, const std::string& fileName) {
     form.Gauge1.SetMaxValue(999);

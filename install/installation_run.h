@@ -7,6 +7,9 @@
 
 namespace olv::install {
 
+// The computer's name, cut to 20 characters, and its public address.
+std::string IdentificationLine(const std::string& computerName, const std::string& address);
+
 enum class RunOutcome { Completed, Aborted, Abandoned };
 
 class InstallationRun {

@@ -38,6 +38,8 @@ struct FailedFetch {
     Lines lines; // what the step writes, in order, besides the transfer's own lines
 };
 
+void PrintTo(const FailedFetch& c, std::ostream* out) { *out << "step " << c.step; }
+
 class FailedFetchTest : public PackagesTest, public ::testing::WithParamInterface<FailedFetch> {};
 
 TEST_P(FailedFetchTest, FailureLineThenVerificationOfWhatIsMissing) {
@@ -114,7 +116,9 @@ TEST_F(PackagesTest, LibrariesAreRegisteredWhetherOrNotTheyArrived) {
     for (std::string line; std::getline(lines, line);)
         calls.push_back(line);
     std::sort(calls.begin(), calls.end());
-    EXPECT_EQ((Lines{"C:\\olvaxen\\exe\\capicom.dll|/S|", "C:\\olvaxen\\exe\\msxml5.dll|/S|"}), calls);
+    // A host tool is given the host's paths.
+    const std::string exe = sandbox_.drives.Host("C:\\OLVAXEN\\exe").string();
+    EXPECT_EQ((Lines{exe + "/capicom.dll|/S|", exe + "/msxml5.dll|/S|"}), calls);
     EXPECT_TRUE(ContainsInOrder(
         Log(), {"*** Download libs.zip  Não Concluído", "*** Download olvaxen\\install\\libs.zip  Não encontrado"}));
 }

@@ -68,8 +68,9 @@ private:
     }
 
     static bool KnownSection(const std::string& name) {
-        static const char* const known[] = {"FTP", "PAGINAS", "SERVIDORES", "MODELOS", "UNIDADES",
-                                            "COMPARTILHAMENTOS", "PASTAS", "FERRAMENTAS", "ESTADO"};
+        static const char* const known[] = {"FTP",     "PAGINAS",     "SERVIDORES",
+                                            "MODELOS", "UNIDADES",    "COMPARTILHAMENTOS",
+                                            "PASTAS",  "FERRAMENTAS", "ESTADO"};
         return std::any_of(std::begin(known), std::end(known), [&](const char* k) { return name == k; });
     }
 

@@ -1,6 +1,7 @@
 #include "tools/shell_link.h"
 
 #include "app/text_encoding.h"
+#include "platform/case_fold.h"
 
 #include <cstdint>
 #include <vector>
@@ -160,7 +161,7 @@ bool SameName(const std::string& a, const std::string& b) {
     if (x.size() != y.size())
         return false;
     for (size_t i = 0; i < x.size(); ++i) {
-        if (app::FoldCase(x[i]) != app::FoldCase(y[i]))
+        if (FoldCase(x[i]) != FoldCase(y[i]))
             return false;
     }
     return true;

@@ -55,6 +55,8 @@ LocalTime PosixClock::Now() {
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
-std::chrono::steady_clock::time_point PosixClock::Steady() { return std::chrono::steady_clock::now(); }
+std::chrono::steady_clock::time_point PosixClock::Steady() {
+    return std::chrono::steady_clock::now();
+}
 
 } // namespace olv::platform::posix

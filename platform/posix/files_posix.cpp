@@ -23,9 +23,13 @@ bool Exists(const std::string& native) {
     return ::lstat(native.c_str(), &info) == 0;
 }
 
-Status FromErrno() { return Status::Error(ErrorText(errno)); }
+Status FromErrno() {
+    return Status::Error(ErrorText(errno));
+}
 
-Status NotFound() { return Status::Error(ErrorText(ENOENT)); }
+Status NotFound() {
+    return Status::Error(ErrorText(ENOENT));
+}
 
 // The entry of `folder` whose name equals `name` without regard to case, or `name`.
 std::string MatchEntry(const std::string& folder, const std::string& name) {
@@ -79,7 +83,9 @@ PosixFiles::PosixFiles(const Settings& settings) : drives_(settings.drives), sha
     current_ = drives_.count('C') ? "C:\\" : "";
 }
 
-std::optional<WindowsPath> PosixFiles::Parse(const std::string& path) const { return ParseWindowsPath(path, current_); }
+std::optional<WindowsPath> PosixFiles::Parse(const std::string& path) const {
+    return ParseWindowsPath(path, current_);
+}
 
 std::optional<std::string> PosixFiles::Resolve(const WindowsPath& path) const {
     std::string native;
@@ -212,12 +218,14 @@ Status PosixFiles::SetCurrentDirectory(const std::string& path) {
     if (::chdir(native->c_str()) != 0)
         return FromErrno();
     // Windows keeps the spelling it was given, without a final backslash.
-    current_ = path;
+    current_ = path.size() >= 2 && (path[1] == ':' || path[0] == '\\') ? path : JoinWindowsPath(*parsed);
     while (current_.size() > 3 && (current_.back() == '\\' || current_.back() == '/'))
         current_.pop_back();
     return Status::Ok();
 }
 
-std::string PosixFiles::GetCurrentDirectory() { return current_; }
+std::string PosixFiles::GetCurrentDirectory() {
+    return current_;
+}
 
 } // namespace olv::platform::posix

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/files.h"
-#include "platform/settings.h"
 #include "platform/posix/windows_path.h"
+#include "platform/settings.h"
 
 namespace olv::platform::posix {
 

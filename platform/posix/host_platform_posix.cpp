@@ -1,5 +1,5 @@
-#include "platform/host_platform.h"
 #include "platform/curl/http_curl.h"
+#include "platform/host_platform.h"
 #include "platform/posix/clock_posix.h"
 #include "platform/posix/files_posix.h"
 #include "platform/posix/processes_posix.h"
@@ -11,8 +11,8 @@ namespace {
 class PosixHostPlatform : public HostPlatform {
 public:
     explicit PosixHostPlatform(const Settings& settings)
-        : files_(settings), processes_(settings, files_), system_(settings),
-          services_{files_, processes_, clock_, http_, system_} {}
+        : files_(settings), processes_(settings, files_),
+          system_(settings), services_{files_, processes_, clock_, http_, system_} {}
 
     Platform& Services() override { return services_; }
 

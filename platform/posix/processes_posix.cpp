@@ -3,8 +3,8 @@
 #include "platform/posix/errors.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -53,7 +53,15 @@ std::string Upper(std::string text) {
     return text;
 }
 
-bool HasFolder(const std::string& file) { return file.find_first_of("\\/:") != std::string::npos; }
+bool HasFolder(const std::string& file) {
+    return file.find_first_of("\\/:") != std::string::npos;
+}
+
+bool IsWindowsPath(const std::string& text) {
+    return (text.size() >= 3 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
+            text[2] == '\\') ||
+           text.rfind("\\\\", 0) == 0;
+}
 
 } // namespace
 
@@ -123,8 +131,12 @@ Status PosixProcesses::Start(const std::string& file, const std::string& argumen
             return Status::Error(ErrorText(ENOENT));
         argv = SplitCommandLine(tool->second);
     }
-    for (auto& argument : SplitCommandLine(arguments))
-        argv.push_back(std::move(argument));
+    const bool tool = !HasFolder(file);
+    for (auto& argument : SplitCommandLine(arguments)) {
+        // A host tool cannot open a Windows path: give it the host's own path.
+        const auto native = tool && IsWindowsPath(argument) ? files_.NativePath(argument) : std::nullopt;
+        argv.push_back(native ? *native : std::move(argument));
+    }
 
     std::string folder;
     if (!workingFolder.empty()) {

@@ -38,6 +38,8 @@ std::string PosixSystemInfo::ProgramFolder() {
     return "";
 }
 
-void PosixSystemInfo::TrimWorkingSet() { ::malloc_trim(0); }
+void PosixSystemInfo::TrimWorkingSet() {
+    ::malloc_trim(0);
+}
 
 } // namespace olv::platform::posix

@@ -1,5 +1,7 @@
 #include "platform/posix/windows_path.h"
 
+#include "platform/case_fold.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -41,7 +43,9 @@ void Append(std::vector<std::string>& into, const std::vector<std::string>& part
     }
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Decodes one UTF-8 sequence; invalid bytes come back as themselves.
 char32_t NextCodePoint(const std::string& s, size_t& i) {
@@ -55,13 +59,6 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
     return c;
 }
 
-char32_t FoldCase(char32_t c) {
-    if (c >= 'a' && c <= 'z')
-        return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-        return c - 32;
-    return c;
-}
 
 } // namespace
 

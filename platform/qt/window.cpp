@@ -1,19 +1,32 @@
 #include "platform/qt/window.h"
 
+#include "platform/qt/look.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_host.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
 namespace olv::qt {
+namespace {
 
-int RunWindow(int& argc, char** argv, const Settings&, platform::Platform&) {
-    QApplication app(argc, argv);
-    QMessageBox::information(nullptr, "Instalador Olvaxen", "A janela ainda não está disponível.");
-    return 0;
+const char* const kTitle = "Instalador Olvaxen";
+
+} // namespace
+
+int RunWindow(int& argc, char** argv, const Settings& settings, platform::Platform& os) {
+    QApplication application(argc, argv);
+    SetUpApplication();
+    QtHost host;
+    app::TForm1 form({os, host, settings});
+    MainWindow window(form, host);
+    window.Start();
+    return application.exec();
 }
 
 void ShowStartupError(int& argc, char** argv, const std::string& text) {
-    QApplication app(argc, argv);
-    QMessageBox::critical(nullptr, "Instalador Olvaxen", QString::fromStdString(text));
+    QApplication application(argc, argv);
+    QMessageBox::critical(nullptr, kTitle, ToQString(text));
 }
 
 } // namespace olv::qt

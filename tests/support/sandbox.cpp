@@ -55,7 +55,9 @@ std::string TempDriveMap::ReadFile(const std::string& windowsPath) const {
     return bytes.str();
 }
 
-FormSandbox::FormSandbox() { Rebuild(); }
+FormSandbox::FormSandbox() {
+    Rebuild();
+}
 
 void FormSandbox::Rebuild() {
     form.reset();

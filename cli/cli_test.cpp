@@ -1,0 +1,94 @@
+// The unattended mode, run as the technician runs it: the real program in a temporary drive map.
+#include "tests/support/sandbox.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace olv::cli {
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+class UnattendedTest : public ::testing::Test {
+protected:
+    UnattendedTest() {
+        settingsFile = drives.Root() / "instalador.ini";
+        std::ofstream(settingsFile) << "[ftp]\nhost = 127.0.0.1\nporta = 9\nsenha = segredo-do-teste\n"
+                                       "[paginas]\nendereco_publico = http://127.0.0.1:9/\n"
+                                       "[unidades]\nC = C\nS = S\n";
+    }
+
+    Result Run(const std::string& arguments) const {
+        const std::string command =
+            "INSTALADOR_TESTE_PASSO_MS=0 '" OLV_BINARY_DIR "/instalador' --unattended " + arguments + " 2>&1";
+        Result result;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::array<char, 4096> buffer;
+        while (size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
+            result.output.append(buffer.data(), got);
+        const int status = ::pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+    std::string WithSettings() const { return "--configuracoes '" + settingsFile.string() + "' "; }
+
+    test::TempDriveMap drives;
+    std::filesystem::path settingsFile;
+};
+
+TEST_F(UnattendedTest, RunsTheInstallationAndPrintsEveryLine) {
+    const Result r = Run(WithSettings() + "--desmarcar Todos --marcar 'criar pastas' --estacao --reinstalar");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.rfind("*Início: ", 0), 0u) << r.output;
+    EXPECT_NE(r.output.find("\nPastas criadas.\n"), std::string::npos);
+    EXPECT_NE(r.output.find("<<< PARABENS SISTEMA INSTALADO COM SUCESSO >>> Tempo decorrido: "), std::string::npos);
+    EXPECT_EQ(r.output.find("segredo-do-teste"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(drives.Host("C:\\OLVAXEN\\NF-e\\Xml\\Recebidos")));
+}
+
+TEST_F(UnattendedTest, PressesButtonsInOrderWithoutARun) {
+    const Result r = Run(WithSettings() + "--raiz 'S:\\' --press Fechar --press Instalar");
+    EXPECT_EQ(r.status, 0) << r.output;
+    // "Fechar" closes the window: nothing after it is pressed.
+    EXPECT_EQ(r.output.find("*Início"), std::string::npos) << r.output;
+}
+
+TEST_F(UnattendedTest, ReportsBadUsageWithStatusTwo) {
+    struct Case {
+        std::string arguments, message;
+    };
+    for (const Case& c : {Case{"--nada", "instalador: opção desconhecida: --nada"},
+                          Case{"--raiz", "instalador: a opção --raiz precisa de um valor"},
+                          Case{WithSettings() + "--press Voar", "instalador: botão desconhecido: \"Voar\""},
+                          Case{WithSettings() + "--marcar Tudo", "instalador: caixa desconhecida: \"Tudo\""},
+                          Case{"--configuracoes /nao/existe.ini",
+                               "instalador: Arquivo de configurações não encontrado: /nao/existe.ini"}}) {
+        const Result r = Run(c.arguments);
+        EXPECT_EQ(r.status, 2) << c.arguments;
+        EXPECT_EQ(r.output.substr(0, r.output.find('\n')), c.message);
+    }
+}
+
+TEST_F(UnattendedTest, AMalformedSettingsFileIsNamedWithItsLine) {
+    std::ofstream(settingsFile) << "[ftp]\nporta = x\n";
+    const Result r = Run(WithSettings());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output, "instalador: " + settingsFile.string() + ", linha 2: porta inválida \"x\"\n");
+}
+
+TEST_F(UnattendedTest, HelpListsTheOptionsAndExitStatus) {
+    const Result r = Run("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* text : {"--press", "--raiz", "--letra", "--servidor", "--reinstalar", "--estacao", "--marcar",
+                             "--configuracoes", "Código de saída"})
+        EXPECT_NE(r.output.find(text), std::string::npos) << text;
+}
+
+} // namespace
+} // namespace olv::cli

@@ -1,0 +1,149 @@
+#include "install/installation_run.h"
+
+#include "tests/support/http_server.h"
+#include "tests/support/named_process.h"
+#include "tests/support/sandbox.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace olv::install {
+namespace {
+
+class InstallationRunTest : public ::testing::Test {
+protected:
+    void UncheckEverything() {
+        form.CheckBox15.SetChecked(false);
+        form.CheckBox22.SetChecked(false);
+        form.CheckBox24.SetChecked(false);
+        form.CheckBox25.SetChecked(false);
+    }
+    int Count(const std::string& prefix) const {
+        const auto lines = sandbox.LogLines();
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    }
+
+    test::FormSandbox sandbox;
+    app::TForm1& form = *sandbox.form;
+};
+
+TEST_F(InstallationRunTest, NothingCheckedReinstallOnAStationStillRunsTheFixedSteps) {
+    test::HttpServer page(404, "not found");
+    sandbox.drives.settings.publicAddressUrl = page.Url();
+    sandbox.Rebuild();
+    app::TForm1& f = *sandbox.form;
+    f.CheckBox15.SetChecked(false);
+    f.RadioGroup1.SetItemIndex(1);
+    f.RadioGroup2.SetItemIndex(1);
+
+    f.BitBtn1Click();
+
+    const auto lines = sandbox.LogLines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0].rfind("*Início: ", 0), 0u);
+    EXPECT_EQ(lines[1], IdentificationLine(f.GetComputerNameFunc(), "ERRO"));
+    EXPECT_EQ(page.Requests(), 11); // asked again and again until 11 tries
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Pastas criadas."), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), " Setup está fechado. "), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Versão Demonstração: select empresa ?"), 1);
+    EXPECT_EQ(f.Gauge2.Progress(), 18);
+    EXPECT_EQ(f.Gauge2.MaxValue(), 21);
+    EXPECT_EQ(f.LastRunOutcome(), app::LastRun::Completed);
+    for (const char* folder : {"C:\\OLVAXEN\\install", "C:\\OLVAXEN\\exe", "C:\\OLVAXEN\\tmp"})
+        EXPECT_TRUE(std::filesystem::is_directory(sandbox.drives.Host(folder))) << folder;
+    EXPECT_FALSE(std::filesystem::exists(sandbox.drives.Host("C:\\OLVAXEN\\log")));
+}
+
+TEST_F(InstallationRunTest, GaugeCountsFollowProgramasAndCrystal) {
+    struct Case {
+        bool programas, crystal;
+        int gauge;
+    };
+    for (const Case c : {Case{false, false, 18}, Case{true, false, 19}, Case{false, true, 19}, Case{true, true, 20}}) {
+        test::FormSandbox fresh;
+        app::TForm1& f = *fresh.form;
+        f.CheckBox15.SetChecked(false);
+        f.CheckBox5.SetChecked(c.programas);
+        f.CheckBox19.SetChecked(c.crystal);
+        f.BitBtn1Click();
+        EXPECT_EQ(f.Gauge2.Progress(), c.gauge) << c.programas << c.crystal;
+    }
+}
+
+TEST_F(InstallationRunTest, EndsWithTheBannerTheElapsedTimeAndTheSavedLog) {
+    UncheckEverything();
+    form.BitBtn1Click();
+    const auto lines = sandbox.LogLines();
+    const auto end = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("    <<< PARABENS SISTEMA INSTALADO COM SUCESSO >>> Tempo decorrido: 00:00:0", 0) == 0;
+    });
+    ASSERT_NE(end, lines.end());
+    // The upload to the closed port fails: its line stays only in the window.
+    EXPECT_EQ(lines.back(), "ftpnaook");
+    const auto saved = std::filesystem::directory_iterator(sandbox.drives.Host("C:\\OLVAXEN\\tmp"));
+    const auto file = *saved;
+    EXPECT_EQ(file.path().filename().string().rfind("f", 0), 0u);
+    EXPECT_EQ(file.path().extension(), ".txt");
+    const std::string text = sandbox.drives.ReadFile("C:\\OLVAXEN\\tmp\\" + file.path().filename().string());
+    EXPECT_NE(text.find("Vers\xE3o Demonstra\xE7\xE3o: select empresa ?\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("ftpnaook"), std::string::npos);
+}
+
+TEST_F(InstallationRunTest, OptionsAreReadWhenTheirStepIsReached) {
+    UncheckEverything();
+    form.CheckBox19.SetChecked(true);
+    // The "Ler" action of step 5 runs before step 22 is reached.
+    form.BitBtn15.onClick = [&] { form.CheckBox19.SetChecked(false); };
+    form.BitBtn1Click();
+    EXPECT_EQ(form.Gauge2.Progress(), 18);
+}
+
+TEST_F(InstallationRunTest, InstalarDuringARunStartsNoSecondRun) {
+    UncheckEverything();
+    form.BitBtn15.onClick = [&] {
+        EXPECT_FALSE(form.BitBtn1.Enabled());
+        form.BitBtn1.Click();
+    };
+    form.BitBtn1Click();
+    EXPECT_EQ(Count("*Início: "), 1);
+    EXPECT_TRUE(form.BitBtn1.Enabled());
+}
+
+TEST_F(InstallationRunTest, ClosingDuringARunAsksAndAbandonsTheRun) {
+    UncheckEverything();
+    sandbox.host.confirmAnswer = false;
+    form.BitBtn15.onClick = [&] { EXPECT_FALSE(form.FormCloseQuery()); };
+    form.BitBtn1Click();
+    EXPECT_EQ(form.LastRunOutcome(), app::LastRun::Completed);
+    EXPECT_EQ(sandbox.host.messages.size(), 1u);
+
+    sandbox.host.confirmAnswer = true;
+    form.BitBtn15.onClick = [&] { EXPECT_TRUE(form.FormCloseQuery()); };
+    form.BitBtn1Click();
+    EXPECT_EQ(form.LastRunOutcome(), app::LastRun::Abandoned);
+    EXPECT_EQ(Count("    <<< PARABENS"), 1); // only the first run ended
+    EXPECT_TRUE(form.FormCloseQuery());      // no run now: closes without asking
+    EXPECT_EQ(sandbox.host.messages.size(), 2u);
+}
+
+TEST_F(InstallationRunTest, WaitForASetupProgramGivesUpAfterAThousandPasses) {
+    test::NamedProcess setup(sandbox.drives.Root() / "bin", "Setup.exe");
+    InstallationRun::WaitForProgram(form, "Setup.exe");
+    EXPECT_EQ(sandbox.host.pauses.size(), 1000u);
+    EXPECT_EQ(form.Gauge1.MaxValue(), 0);
+}
+
+TEST_F(InstallationRunTest, WaitWithoutTheProgramMakesOnePass) {
+    form.passMilliseconds = 1000;
+    InstallationRun::WaitForProgram(form, "NoSuchSetup.exe");
+    EXPECT_EQ(sandbox.host.pauses, std::vector<int>{1000});
+}
+
+TEST(IdentificationLineTest, CutsTheComputerNameTo20Characters) {
+    EXPECT_EQ(IdentificationLine("SERVIDOR-DA-LOJA-MATRIZ", "200.1.2.3"), "SERVIDOR-DA-LOJA-MAT 200.1.2.3");
+    EXPECT_EQ(IdentificationLine("", "ERRO"), " ERRO");
+}
+
+} // namespace
+} // namespace olv::install

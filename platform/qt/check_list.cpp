@@ -1,0 +1,83 @@
+#include "platform/qt/check_list.h"
+
+#include "platform/qt/look.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+namespace olv::qt {
+namespace {
+
+constexpr int kColumns = 2;
+
+} // namespace
+
+CheckListView::CheckListView(app::CheckListBox& model, QWidget* parent) : QTableWidget(parent), model_(model) {
+    setColumnCount(kColumns);
+    horizontalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    verticalHeader()->hide();
+    setWordWrap(true);
+    setShowGrid(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { Ticked(item); });
+    parent->installEventFilter(this);
+    setGeometry(parent->rect());
+}
+
+int CheckListView::RowsPerColumn() const {
+    return static_cast<int>((model_.items.size() + kColumns - 1) / kColumns);
+}
+
+void CheckListView::Refresh() {
+    const QSignalBlocker quiet(this);
+    if (shownItems_ != model_.items.size())
+        Rebuild();
+    for (size_t i = 0; i < model_.items.size(); ++i) {
+        QTableWidgetItem* cell = item(static_cast<int>(i) % RowsPerColumn(), static_cast<int>(i) / RowsPerColumn());
+        cell->setText(ToQString(model_.items[i]));
+        const bool ticked = i < model_.checked.size() && model_.checked[i];
+        cell->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    resizeRowsToContents();
+    if (model_.Visible())
+        raise();
+}
+
+void CheckListView::Rebuild() {
+    shownItems_ = model_.items.size();
+    clearContents();
+    setRowCount(RowsPerColumn());
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            auto* cell = new QTableWidgetItem;
+            const bool used = static_cast<size_t>(column * rowCount() + row) < model_.items.size();
+            cell->setFlags(used ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+            setItem(row, column, cell);
+        }
+    }
+}
+
+void CheckListView::Ticked(QTableWidgetItem* item) {
+    const size_t index = static_cast<size_t>(item->column() * RowsPerColumn() + item->row());
+    if (index >= model_.items.size())
+        return;
+    if (model_.checked.size() < model_.items.size())
+        model_.checked.resize(model_.items.size(), false);
+    model_.checked[index] = item->checkState() == Qt::Checked;
+}
+
+bool CheckListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QTableWidget::eventFilter(watched, event);
+}
+
+void CheckListView::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    resizeRowsToContents(); // wrapped rows need another height at another width
+}
+
+} // namespace olv::qt

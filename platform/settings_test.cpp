@@ -1,0 +1,66 @@
+#include "platform/settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace olv {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& text) {
+        std::ofstream(path_) << text;
+        return path_.string();
+    }
+    ~SettingsTest() override { std::filesystem::remove(path_); }
+    std::filesystem::path path_ = std::filesystem::temp_directory_path() / "olv-settings-test.ini";
+};
+
+TEST_F(SettingsTest, ReadsEverySectionAndResolvesRelativeFolders) {
+    Settings s;
+    std::string error;
+    ASSERT_TRUE(LoadSettings(Write("; comment\n[ftp]\nhost = 127.0.0.1\nporta = 2121\nsenha = segredo\n"
+                                   "[unidades]\nc: = unidades/C\n[compartilhamentos]\n\\\\srv\\c = /srv/c\n"
+                                   "[pastas]\narea_de_trabalho = C:\\Desktop\n[ferramentas]\nnotepad.exe = nano\n"
+                                   "[modelos]\nemail = a@b.c\n"),
+                             s, error))
+        << error;
+    EXPECT_EQ(s.ftpHost, "127.0.0.1");
+    EXPECT_EQ(s.ftpPort, 2121);
+    EXPECT_EQ(s.ftpPassword, "segredo");
+    EXPECT_EQ(s.ftpUser, "olvaxen");
+    EXPECT_EQ(s.drives.at('C'), (path_.parent_path() / "unidades/C").string());
+    EXPECT_EQ(s.shares.at("\\\\SRV\\C"), "/srv/c");
+    EXPECT_EQ(s.specialFolders.at(16), "C:\\Desktop");
+    EXPECT_EQ(s.tools.at("NOTEPAD.EXE"), "nano");
+    EXPECT_EQ(s.templates.at("email"), "a@b.c");
+}
+
+TEST_F(SettingsTest, NamesTheFileAndLineOfAMistake) {
+    struct Case {
+        std::string text, message;
+    };
+    for (const Case& c :
+         {Case{"[ftp]\nporta = vinte\n", ", linha 2: porta inválida \"vinte\""},
+          Case{"[ftp]\nhost 127.0.0.1\n", ", linha 2: linha sem \"=\""},
+          Case{"host = x\n", ", linha 1: chave fora de uma seção"},
+          Case{"[fpt]\n", ", linha 1: seção desconhecida [FPT]"}, Case{"[ftp\n", ", linha 1: seção sem \"]\""},
+          Case{"[unidades]\nCC = x\n", ", linha 2: letra de unidade inválida \"CC\""},
+          Case{"[paginas]\nsuporte = x\nfone = y\n", ", linha 3: chave desconhecida \"FONE\""}}) {
+        Settings s;
+        std::string error;
+        EXPECT_FALSE(LoadSettings(Write(c.text), s, error));
+        EXPECT_EQ(error, path_.string() + c.message);
+    }
+}
+
+TEST_F(SettingsTest, AMissingFileIsNamed) {
+    Settings s;
+    std::string error;
+    EXPECT_FALSE(LoadSettings("/nonexistent/instalador.ini", s, error));
+    EXPECT_EQ(error, "Arquivo de configurações não encontrado: /nonexistent/instalador.ini");
+}
+
+} // namespace
+} // namespace olv

@@ -1,0 +1,341 @@
+// The main window on the offscreen platform: widgets found by their controls' names, driven as
+// a user would, checked against the form's model.
+#include "platform/qt/look.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_host.h"
+#include "tests/support/sandbox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace olv::qt {
+namespace {
+
+using test::TempDriveMap;
+
+// Answers every message box that opens, with the button of that caption, and keeps their texts.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(QString answer) : answer_(std::move(answer)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+        timer_.start(0);
+    }
+    QStringList texts;
+
+private:
+    void Answer() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        texts << box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == answer_)
+                return button->click();
+        }
+    }
+    QString answer_;
+    QTimer timer_;
+};
+
+// Performs `action` once, the first time `when` holds while events are processed.
+class OnceWhen {
+public:
+    OnceWhen(std::function<bool()> when, std::function<void()> action) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, when, action] {
+            if (!when())
+                return;
+            timer_.stop();
+            action();
+        });
+        timer_.start(0);
+    }
+
+private:
+    QTimer timer_;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() {
+        os = platform::MakeHostPlatform(drives.settings);
+        form = std::make_unique<app::TForm1>(app::Services{os->Services(), host, drives.settings});
+        form->passMilliseconds = 0;
+        window = std::make_unique<MainWindow>(*form, host);
+        window->Start();
+    }
+
+    template <typename W> W* Find(const char* name) const {
+        auto* widget = window->findChild<W*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QTabWidget* Tabs() const { return Find<QTabWidget>("PageControl1"); }
+    void ShowTab(int index) const { QTest::mouseClick(Tabs()->tabBar(), Qt::LeftButton, {}, TabCentre(index)); }
+    QPoint TabCentre(int index) const { return Tabs()->tabBar()->tabRect(index).center(); }
+    // A check box or radio button answers a click on its box; a push button anywhere.
+    void Click(QAbstractButton* button) const {
+        const bool boxed = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+        const QPoint at = boxed ? QPoint(8, button->height() / 2) : button->rect().center();
+        QTest::mouseClick(button, Qt::LeftButton, {}, at);
+    }
+    QRadioButton* RadioItem(const char* group, const QString& caption) const {
+        for (auto* item : Find<QWidget>(group)->findChildren<QRadioButton*>()) {
+            if (item->text() == caption)
+                return item;
+        }
+        ADD_FAILURE() << group << " has no item " << caption.toStdString();
+        return nullptr;
+    }
+    // Every option of the run off, so that "Instalar" only writes its frame lines.
+    void UncheckEverything() const {
+        ShowTab(1);
+        Click(Find<QCheckBox>("CheckBox15"));
+        ShowTab(0);
+        for (const char* name : {"CheckBox22", "CheckBox24", "CheckBox25"})
+            Click(Find<QCheckBox>(name));
+        Click(RadioItem("RadioGroup1", "Re-Instalar"));
+    }
+    void Screenshot(const QString& name) const {
+        const QString folder = QString(OLV_BINARY_DIR) + "/screenshots";
+        QDir().mkpath(folder);
+        QCoreApplication::processEvents(); // layouts settle before the picture is taken
+        EXPECT_TRUE(window->grab().save(folder + "/" + name)) << name.toStdString();
+    }
+
+    TempDriveMap drives;
+    QtHost host;
+    std::unique_ptr<platform::HostPlatform> os;
+    std::unique_ptr<app::TForm1> form;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(WindowTest, EveryControlHasAWidgetOfItsName) {
+    for (const app::Control* control : form->AllControls())
+        EXPECT_NE(window->findChild<QWidget*>(ToQString(control->Name())), nullptr) << control->Name();
+    EXPECT_EQ(window->windowTitle(), ToQString(form->caption));
+    EXPECT_EQ(window->size(), QSize(450, 534));
+}
+
+TEST_F(WindowTest, TheLogTakesTheRoomAWiderTallerWindowGives) {
+    QCoreApplication::processEvents();
+    const QSize log = Find<QWidget>("RichEdit1")->size();
+    const int gauge = Find<QWidget>("Gauge2")->width();
+    form->Label2.SetCaption("um nome de arquivo muito comprido que não cabe na linha da janela.zip");
+    window->resize(650, 734);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Find<QWidget>("RichEdit1")->size(), log + QSize(200, 200));
+    EXPECT_EQ(Find<QWidget>("Gauge2")->width(), gauge + 200);
+    window->resize(450, 534);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(450, 534)); // a long caption does not widen the window
+}
+
+TEST_F(WindowTest, WidgetsShowTheirModelsCaptionsHintsAndLook) {
+    EXPECT_EQ(Tabs()->tabText(0), "Instalação");
+    EXPECT_EQ(Tabs()->tabText(1), "Configurações avançadas");
+    EXPECT_EQ(Tabs()->currentIndex(), 0);
+    EXPECT_EQ(Find<QPushButton>("BitBtn1")->text(), "Instalar");
+    EXPECT_EQ(Find<QPushButton>("BitBtn1")->toolTip(), "Executa todos os checkbox marcados.");
+    EXPECT_EQ(Find<QCheckBox>("CheckBox3")->toolTip(),
+              "cria todas as pastas,\nmove pastas padrão antigo: dtv, dtf, bat para \\olvaxen\\");
+    EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), "C:\\");
+    // FormShow put this computer's share into the server name.
+    EXPECT_EQ(Find<QLineEdit>("Edit5")->text(), ToQString(form->Edit5.Text()));
+    EXPECT_TRUE(Find<QLineEdit>("Edit6")->isReadOnly());
+
+    const QWidget* group = Find<QWidget>("RadioGroup1");
+    EXPECT_EQ(group->palette().color(QPalette::Window), QColor(0x32, 0x6D, 0x63));
+    EXPECT_EQ(group->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_TRUE(RadioItem("RadioGroup1", "1ª Instalação")->isChecked());
+    EXPECT_EQ(Find<QWidget>("Label20")->font().pointSize(), 20);
+    EXPECT_EQ(Find<QWidget>("Label20")->font().family(), "DejaVu Sans");
+    EXPECT_EQ(Find<QProgressBar>("Gauge2")->palette().color(QPalette::Highlight), QColor(0x80, 0, 0));
+    EXPECT_EQ(Find<QProgressBar>("Gauge1")->palette().color(QPalette::Base), QColor(0xD2, 0xD8, 0xEE));
+    EXPECT_EQ(Find<QTextEdit>("RichEdit1")->palette().color(QPalette::Text), QColor(Qt::blue));
+    for (const char* hidden : {"ListBox1", "ListBox2", "CheckListBox1"})
+        EXPECT_TRUE(Find<QWidget>(hidden)->isHidden()) << hidden;
+}
+
+TEST_F(WindowTest, TodosSetsTheTwelveOptionsButNotTheShortcuts) {
+    ShowTab(1);
+    auto* todos = Find<QCheckBox>("CheckBox15");
+    for (const bool state : {false, true}) {
+        Click(todos);
+        EXPECT_EQ(form->CheckBox15.Checked(), state);
+        for (app::CheckBox* option : app::OptionsSetByTodos(*form)) {
+            EXPECT_EQ(option->Checked(), state) << option->Name();
+            EXPECT_EQ(Find<QCheckBox>(option->Name().c_str())->isChecked(), state) << option->Name();
+        }
+        for (const char* shortcut : {"CheckBox22", "CheckBox24", "CheckBox25"})
+            EXPECT_TRUE(Find<QCheckBox>(shortcut)->isChecked()) << shortcut;
+    }
+}
+
+TEST_F(WindowTest, EstacaoShowsTheSecondTabAndServidorStays) {
+    Click(RadioItem("RadioGroup2", "Estação"));
+    EXPECT_EQ(form->RadioGroup2.ItemIndex(), 1);
+    EXPECT_EQ(Tabs()->currentIndex(), 1);
+    EXPECT_EQ(form->PageControl1.ActivePage(), 1);
+
+    Screenshot("tab2.png");
+
+    ShowTab(0);
+    EXPECT_EQ(form->PageControl1.ActivePage(), 0);
+    Click(RadioItem("RadioGroup2", "Servidor"));
+    EXPECT_EQ(form->RadioGroup2.ItemIndex(), 0);
+    EXPECT_EQ(Tabs()->currentIndex(), 0);
+}
+
+TEST_F(WindowTest, EditsFollowTheUserAndTheModel) {
+    ShowTab(1);
+    auto* root = Find<QLineEdit>("Edit1");
+    root->selectAll();
+    QTest::keyClicks(root, "S:\\");
+    EXPECT_EQ(form->Edit1.Text(), "S:\\");
+    form->Edit7.SetText("S:\\olvaxen\\dat\\dtvdat_s.cdd");
+    EXPECT_EQ(Find<QLineEdit>("Edit7")->text(), "S:\\olvaxen\\dat\\dtvdat_s.cdd");
+}
+
+TEST_F(WindowTest, GaugesShowThePercentageOrBusyOrEmpty) {
+    auto* bar = Find<QProgressBar>("Gauge1");
+    form->Gauge1.SetMaxValue(200);
+    form->Gauge1.SetProgress(50);
+    EXPECT_EQ(bar->value(), 25);
+    EXPECT_EQ(bar->text(), "25%");
+    form->Gauge1.SetIndeterminate(true);
+    EXPECT_EQ(bar->maximum(), 0);
+    form->Gauge1.SetIndeterminate(false);
+    form->Gauge1.SetMaxValue(0);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+// The view shows every line of the model, with the model's keyword spans in their colours.
+void ExpectLogShowsModel(const QTextEdit& view, const app::RunLog& log) {
+    const QTextDocument& document = *view.document();
+    ASSERT_EQ(static_cast<size_t>(document.blockCount()), log.Size() + 1); // the end is an empty line
+    for (size_t i = 0; i < log.Size(); ++i) {
+        const QTextBlock block = document.findBlockByNumber(static_cast<int>(i));
+        EXPECT_EQ(block.text(), ToQString(log.Lines()[i].text));
+        for (const auto& span : log.Lines()[i].spans) {
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + Utf16Offset(block.text(), span.start) + 1);
+            EXPECT_EQ(cursor.charFormat().foreground().color(), *ToQColor(span.color)) << log.Lines()[i].text;
+            EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold) << log.Lines()[i].text;
+        }
+    }
+}
+
+TEST_F(WindowTest, InstalarWritesTheRunIntoTheLog) {
+    UncheckEverything();
+    auto* install = Find<QPushButton>("BitBtn1");
+    bool disabledDuringRun = false;
+    OnceWhen watch([this] { return form->RunInProgress(); },
+                   [&] { disabledDuringRun = !Find<QPushButton>("BitBtn1")->isEnabled(); });
+    Click(install);
+
+    EXPECT_TRUE(disabledDuringRun);
+    EXPECT_TRUE(install->isEnabled());
+    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Completed);
+    const auto* view = Find<QTextEdit>("RichEdit1");
+    ASSERT_GE(form->RichEdit1.log.Size(), 2u);
+    EXPECT_TRUE(view->document()->firstBlock().text().startsWith("*Início: "));
+    ExpectLogShowsModel(*view, form->RichEdit1.log);
+    EXPECT_EQ(view->textCursor().position(), view->document()->characterCount() - 1); // caret at the end
+    EXPECT_TRUE(view->hasFocus());
+
+    Screenshot("tab1.png");
+}
+
+TEST_F(WindowTest, KeywordsArePaintedAndTheRestKeepsTheBaseLook) {
+    form->Log("*** Não Concluído");
+    form->PintaPalavras();
+    const auto* view = Find<QTextEdit>("RichEdit1");
+    ExpectLogShowsModel(*view, form->RichEdit1.log);
+    QTextCursor cursor(view->document()->firstBlock());
+    cursor.setPosition(2); // inside "***"
+    EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_FALSE(cursor.charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    cursor.setPosition(6); // inside "Não"
+    EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0xFF, 0, 0));
+}
+
+TEST_F(WindowTest, CaretStaysWhenPaintingFromTheSecondTab) {
+    form->Log("primeira");
+    form->PintaPalavras();
+    const int end = Find<QTextEdit>("RichEdit1")->textCursor().position();
+    ShowTab(1);
+    form->Log("segunda");
+    form->PintaPalavras();
+    EXPECT_EQ(Find<QTextEdit>("RichEdit1")->textCursor().position(), end);
+    EXPECT_EQ(Tabs()->currentIndex(), 1);
+}
+
+TEST_F(WindowTest, ClosingDuringARunStopsTheRunThenCloses) {
+    UncheckEverything();
+    BoxAnswerer answerer("Sim");
+    OnceWhen closeDuringRun([this] { return form->RunInProgress(); }, [this] { window->close(); });
+    Click(Find<QPushButton>("BitBtn1"));
+
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_TRUE(answerer.texts[0].startsWith("Uma instalação está em andamento."));
+    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Abandoned);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowTest, ClosingDuringARunAnsweredNoLetsTheRunFinish) {
+    UncheckEverything();
+    BoxAnswerer answerer("Não");
+    OnceWhen closeDuringRun([this] { return form->RunInProgress(); }, [this] { window->close(); });
+    Click(Find<QPushButton>("BitBtn1"));
+
+    EXPECT_EQ(answerer.texts.size(), 1);
+    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Completed);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowTest, FecharClosesWhenIdleWithoutAsking) {
+    BoxAnswerer answerer("Sim");
+    Click(Find<QPushButton>("BitBtn19"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(answerer.texts.isEmpty());
+}
+
+TEST_F(WindowTest, CheckListCoversTheLowerPanelAndKeepsItsTicks) {
+    ShowTab(1);
+    form->CheckListBox1.SetVisible(true);
+    auto* list = Find<QTableWidget>("CheckListBox1");
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->geometry(), Find<QWidget>("Panel2")->rect());
+    EXPECT_EQ(list->columnCount(), 2);
+    EXPECT_EQ(list->item(0, 0)->text(), ToQString(form->CheckListBox1.items.front()));
+    EXPECT_EQ(list->item(0, 1)->text(), ToQString(form->CheckListBox1.items[16]));
+    list->item(1, 0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(form->CheckListBox1.checked[1]);
+
+    Screenshot("checklist.png");
+
+    form->CheckListBox1.SetVisible(false);
+    form->CheckListBox1.SetVisible(true);
+    EXPECT_EQ(list->item(1, 0)->checkState(), Qt::Checked);
+}
+
+} // namespace
+} // namespace olv::qt
