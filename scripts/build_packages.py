@@ -7,7 +7,9 @@ the middleware client's setup registers the stand-in ODBC driver "CONNX32" (the 
 SQLite ODBC driver with the project's setup library), the demonstration data set holds an
 SQLite database with one demonstration company.
 
-    build_packages.py FTP_ROOT --setup-library build/.../libolv_connx_setup.so
+    build_packages.py FTP_ROOT [--setup-library PATH]
+
+The setup library is taken from the build tree (build/) unless another is given.
 
 Python standard library only.
 """
@@ -37,6 +39,9 @@ DRIVER_CANDIDATES = [
 ] + sorted(glob.glob("/usr/lib/*/odbc/libsqlite3odbc.so"))
 
 SETUP_LIBRARY_NAME = "libolv_connx_setup.so"
+BUILT_SETUP_LIBRARY = os.path.join(
+    os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "build", "platform", "odbc", "connx_setup",
+    SETUP_LIBRARY_NAME)
 
 # The ERP's programs: package, program file, what the stand-in says it is.
 PROGRAMS = [
@@ -261,7 +266,8 @@ def build(options):
 def parse(arguments):
     parser = argparse.ArgumentParser(description="Monta a árvore do servidor FTP de demonstração.")
     parser.add_argument("root", help="pasta raiz do servidor FTP")
-    parser.add_argument("--setup-library", required=True, help=f"a biblioteca {SETUP_LIBRARY_NAME} compilada")
+    parser.add_argument("--setup-library", default=BUILT_SETUP_LIBRARY,
+                        help=f"a biblioteca {SETUP_LIBRARY_NAME} compilada (padrão: a de build/)")
     parser.add_argument("--driver", help="o driver ODBC do SQLite (procurado nas pastas usuais)")
     parser.add_argument("--setup-seconds", type=int, default=2, help="quanto o setup do middleware demora")
     parser.add_argument("--setup-status", type=int, default=0, help="código de saída do setup do middleware")
@@ -272,7 +278,7 @@ def parse(arguments):
         if not options.driver:
             parser.error("driver ODBC do SQLite não encontrado; informe --driver")
     if not os.path.isfile(options.setup_library):
-        parser.error(f"biblioteca não encontrada: {options.setup_library}")
+        parser.error(f"biblioteca não encontrada: {options.setup_library} (compile o projeto ou informe --setup-library)")
     return options
 
 
