@@ -1,5 +1,6 @@
 #include "app/form.h"
 
+#include "config/station_copy.h"
 #include "install/installation_run.h"
 
 namespace olv::app {
@@ -12,6 +13,7 @@ void TForm1::BindHandlers() {
     BitBtn1.onClick = [this] { BitBtn1Click(); };
     BitBtn19.onClick = [this] { BitBtn19Click(); };
     BitBtn12.onClick = [this] { BitBtn12Click(); };
+    BitBtn18.onClick = [this] { BitBtn18Click(); };
     CheckBox15.onClick = [this] { CheckBox15Click(); };
     RadioGroup2.onClick = [this] { RadioGroup2Click(); };
 }
@@ -80,6 +82,8 @@ void TForm1::BitBtn12Click() {
     }
     (void)Os().processes.Start("explorer.exe", path, "", platform::WindowShow::Normal);
 }
+
+void TForm1::BitBtn18Click() { config::CopyStationFile(*this); }
 
 void TForm1::CheckBox15Click() {
     for (CheckBox* box : OptionsSetByTodos(*this))

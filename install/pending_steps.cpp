@@ -16,7 +16,6 @@ void ProgramPackageStep(app::FormModel&, int) {}
 void MiddlewareFoldersStep(app::FormModel&) {}
 void DictionaryGeneratorStep(app::FormModel&) {}
 void DataFolderStep(app::FormModel&) {}
-void SettingsFilesStep(app::FormModel&) {}
 void DatabaseCheckStep(app::FormModel&) {}
 void ReportRuntimeStep(app::FormModel&) {}
 
