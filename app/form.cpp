@@ -58,14 +58,23 @@ void TForm1::FormClose() {
 void TForm1::BitBtn1Click() {
     if (running_)
         return; // one run at a time
-    running_ = true;
-    BitBtn1.SetEnabled(false);
+    // An error that escapes the run still leaves the window ready for the next one.
+    struct RunInProgress {
+        TForm1& form;
+        explicit RunInProgress(TForm1& f) : form(f) {
+            form.running_ = true;
+            form.BitBtn1.SetEnabled(false);
+        }
+        ~RunInProgress() {
+            form.BitBtn1.SetEnabled(true);
+            form.running_ = false;
+        }
+    } guard(*this);
+    lastRun_ = LastRun::Aborted;
     const auto outcome = install::InstallationRun(*this).Execute();
     lastRun_ = outcome == install::RunOutcome::Completed ? LastRun::Completed
                : outcome == install::RunOutcome::Aborted ? LastRun::Aborted
                                                          : LastRun::Abandoned;
-    BitBtn1.SetEnabled(true);
-    running_ = false;
 }
 
 void TForm1::BitBtn19Click() {
