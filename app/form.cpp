@@ -1,5 +1,6 @@
 #include "app/form.h"
 
+#include "config/station_copy.h"
 #include "install/installation_run.h"
 
 namespace olv::app {
@@ -12,6 +13,7 @@ void TForm1::BindHandlers() {
     BitBtn1.onClick = [this] { BitBtn1Click(); };
     BitBtn19.onClick = [this] { BitBtn19Click(); };
     BitBtn12.onClick = [this] { BitBtn12Click(); };
+    BitBtn18.onClick = [this] { BitBtn18Click(); };
     CheckBox15.onClick = [this] { CheckBox15Click(); };
     RadioGroup2.onClick = [this] { RadioGroup2Click(); };
 }
@@ -56,14 +58,23 @@ void TForm1::FormClose() {
 void TForm1::BitBtn1Click() {
     if (running_)
         return; // one run at a time
-    running_ = true;
-    BitBtn1.SetEnabled(false);
+    // An error that escapes the run still leaves the window ready for the next one.
+    struct RunInProgress {
+        TForm1& form;
+        explicit RunInProgress(TForm1& f) : form(f) {
+            form.running_ = true;
+            form.BitBtn1.SetEnabled(false);
+        }
+        ~RunInProgress() {
+            form.BitBtn1.SetEnabled(true);
+            form.running_ = false;
+        }
+    } guard(*this);
+    lastRun_ = LastRun::Aborted;
     const auto outcome = install::InstallationRun(*this).Execute();
     lastRun_ = outcome == install::RunOutcome::Completed ? LastRun::Completed
                : outcome == install::RunOutcome::Aborted ? LastRun::Aborted
                                                          : LastRun::Abandoned;
-    BitBtn1.SetEnabled(true);
-    running_ = false;
 }
 
 void TForm1::BitBtn19Click() {
@@ -80,6 +91,8 @@ void TForm1::BitBtn12Click() {
     }
     (void)Os().processes.Start("explorer.exe", path, "", platform::WindowShow::Normal);
 }
+
+void TForm1::BitBtn18Click() { config::CopyStationFile(*this); }
 
 void TForm1::CheckBox15Click() {
     for (CheckBox* box : OptionsSetByTodos(*this))

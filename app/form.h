@@ -19,6 +19,7 @@ public:
     void BitBtn1Click();
     void BitBtn19Click();
     void BitBtn12Click();
+    void BitBtn18Click();
     void CheckBox15Click();
     void RadioGroup2Click();
 

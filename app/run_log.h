@@ -41,6 +41,7 @@ public:
     std::string SavedText() const;
 
     void AddObserver(RunLogObserver* observer) { observers_.push_back(observer); }
+    void RemoveObserver(RunLogObserver* observer) { std::erase(observers_, observer); }
     void NotifyPainted(size_t first, size_t end) const;
 
 private:

@@ -193,6 +193,7 @@ int RunUnattended(const Options& options, app::TForm1& form, ConsoleHost& host) 
     if (::isatty(STDERR_FILENO))
         std::fputs("\n", stderr);
     form.SetObserver(nullptr);
+    form.RichEdit1.log.RemoveObserver(&printer);
     return status;
 }
 

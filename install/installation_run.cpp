@@ -69,7 +69,7 @@ std::vector<Step> StepTable() {
         {17, Checked(&FormModel::CheckBox10), Work(MiddlewareFoldersStep), Gauge::Always},
         {18, Always, Work(DictionaryGeneratorStep), Gauge::None},
         {19, [](FormModel& f) { return FirstInstallation(f) && Server(f); }, Work(DataFolderStep), Gauge::Always},
-        {20, FirstInstallation, Work(SettingsFilesStep), Gauge::None},
+        {20, FirstInstallation, SettingsFilesStep, Gauge::None},
         {21, Always, Work(DatabaseCheckStep), Gauge::Always},
         {22, Checked(&FormModel::CheckBox19), Work(ReportRuntimeStep), Gauge::WhenRun},
     };

@@ -4,7 +4,6 @@
 namespace olv::install {
 
 void DataFolderStep(app::FormModel&) {}
-void SettingsFilesStep(app::FormModel&) {}
 void DatabaseCheckStep(app::FormModel&) {}
 void ReportRuntimeStep(app::FormModel&) {}
 

@@ -14,7 +14,7 @@ void ProgramPackageStep(app::FormModel& form, int step);               // 8 to 1
 void MiddlewareFoldersStep(app::FormModel& form);                      // 17
 void DictionaryGeneratorStep(app::FormModel& form);                    // 18
 void DataFolderStep(app::FormModel& form);                             // 19
-void SettingsFilesStep(app::FormModel& form);                          // 20
+bool SettingsFilesStep(app::FormModel& form);                          // 20
 void DatabaseCheckStep(app::FormModel& form);                          // 21
 void ReportRuntimeStep(app::FormModel& form);                          // 22
 void CompletionStep(app::FormModel& form, const std::string& elapsed); // 23

@@ -10,8 +10,8 @@ namespace olv::qt {
 
 class LogView : public QTextEdit, public app::RunLogObserver {
 public:
-    // The log must not receive lines once the view is gone.
     LogView(app::RichEdit& model, QWidget* parent);
+    ~LogView() override;
 
     void LineAppended(const app::LogLine& line) override;
     void LinesPainted(size_t first, size_t end) override;

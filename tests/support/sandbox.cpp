@@ -62,8 +62,20 @@ FormSandbox::FormSandbox() {
 void FormSandbox::Rebuild() {
     form.reset();
     os = platform::MakeHostPlatform(drives.settings);
-    form = std::make_unique<app::TForm1>(app::Services{os->Services(), host, drives.settings});
+    platform::Platform* services = &os->Services();
+    if (clock_) {
+        const platform::Platform& real = *services;
+        withClock_.reset(
+            new platform::Platform{real.files, real.processes, *clock_, real.http, real.system, real.ftp, real.zip});
+        services = withClock_.get();
+    }
+    form = std::make_unique<app::TForm1>(app::Services{*services, host, drives.settings});
     form->passMilliseconds = 0;
+}
+
+void FormSandbox::UseClock(platform::Clock& clock) {
+    clock_ = &clock;
+    Rebuild();
 }
 
 std::vector<std::string> FormSandbox::LogLines() const {

@@ -53,12 +53,18 @@ public:
     FormSandbox();
     // Rebuilds the platform after a test changed `drives.settings`.
     void Rebuild();
+    // The form reads this clock instead of the host's from now on (rebuilds the form).
+    void UseClock(platform::Clock& clock);
     std::vector<std::string> LogLines() const;
 
     TempDriveMap drives;
     RecordingHost host;
     std::unique_ptr<platform::HostPlatform> os;
     std::unique_ptr<app::TForm1> form;
+
+private:
+    platform::Clock* clock_ = nullptr;
+    std::unique_ptr<platform::Platform> withClock_;
 };
 
 } // namespace olv::test

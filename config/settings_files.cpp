@@ -1,0 +1,77 @@
+#include "config/settings_files.h"
+
+#include "app/time_text.h"
+#include "config/ini_text.h"
+#include "config/template_text.h"
+
+namespace olv::config {
+namespace {
+
+// The settings file keeps key names as typed; they are found without regard to case.
+std::string TemplateSetting(const Settings& settings, const std::string& name) {
+    for (const auto& [key, value] : settings.templates) {
+        if (SameName(key, name))
+            return value;
+    }
+    return "";
+}
+
+// The first character of a text, a whole UTF-8 sequence when it is not ASCII.
+std::string FirstCharacter(const std::string& text) {
+    if (text.empty())
+        return "";
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return text.substr(0, length);
+}
+
+// The letter under which this computer reaches the ERP's data: the server's when its data
+// folder answers there, else the install root's.
+std::string DataLetter(app::FormModel& form) {
+    const std::string server = FirstCharacter(form.Edit4.Text());
+    if (!server.empty() && form.Os().files.FileExists(server + ":\\olvaxen\\dat\\fatcdemp.dat"))
+        return server;
+    return FirstCharacter(form.Edit1.Text());
+}
+
+TemplateValues Values(app::FormModel& form) {
+    const Settings& settings = form.Config();
+    TemplateValues values{
+        {"letra", DataLetter(form)},    {"raiz", form.Edit1.Text()},       {"servidor", form.Edit5.Text()},
+        {"ftp_host", settings.ftpHost}, {"ftp_usuario", settings.ftpUser},
+    };
+    for (const char* name : kTemplateSettings)
+        values[name] = TemplateSetting(settings, name);
+    return values;
+}
+
+Status WriteFromTemplate(app::FormModel& form, const std::string& folder, const std::string& name,
+                         std::string_view text, TemplateValues& values) {
+    auto& files = form.Os().files;
+    std::string target = folder + name + ".ini";
+    if (files.FileExists(target))
+        target = folder + name + "VAZIO.ini";
+    form.Log("Criar " + target);
+    if (files.FileExists(target))
+        return Status::Ok();
+    auto& clock = form.Os().clock;
+    values["carimbo"] = app::DateTimeText(clock.Now(), clock.Locale());
+    const Status written = files.WriteFile(target, FileBytes(RenderTemplate(text, values)));
+    if (!written)
+        return written;
+    form.Log("Criado " + target);
+    return Status::Ok();
+}
+
+} // namespace
+
+Status Cria_Est_Conf(app::FormModel& form) {
+    TemplateValues values = Values(form);
+    const std::string root = form.Edit1.Text();
+    const Status site = WriteFromTemplate(form, root + "olvaxen\\", "config", kSiteTemplate, values);
+    if (!site)
+        return site;
+    return WriteFromTemplate(form, root + "olvaxen\\exe\\", "estacao", kStationTemplate, values);
+}
+
+} // namespace olv::config

@@ -1,0 +1,20 @@
+#pragma once
+// The ERP's two settings files, written on a first installation: config.ini for the site in
+// the ERP's folder and estacao.ini for this computer in its program folder.
+#include "app/form_model.h"
+#include "platform/status.h"
+
+namespace olv::config {
+
+// The [modelos] settings that go into the files, by their names in the settings file.
+inline constexpr const char* kTemplateSettings[] = {
+    "contato_fabricante", "atendimento_fabricante", "contabilidade", "smtp_notas",
+    "pop_notas",          "remetente_notas",        "senha_notas",   "copia_notas"};
+
+// Writes both files from their templates. An existing file is never touched: the template
+// goes to config(VAZIO).ini / estacao(VAZIO).ini beside it, or nowhere when both names are
+// taken. Logs "Criar " and "Criado " per file. A file that cannot be written ends the work
+// there (the station file is not attempted after the site file failed); the error is returned.
+Status Cria_Est_Conf(app::FormModel& form);
+
+} // namespace olv::config

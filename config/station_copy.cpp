@@ -1,0 +1,73 @@
+#include "config/station_copy.h"
+
+#include "app/time_text.h"
+#include "config/ini_key_editor.h"
+
+#include <vector>
+
+namespace olv::config {
+namespace {
+
+struct StationKey {
+    const char* section;
+    const char* key;
+    std::string value;
+};
+
+// The keys set in every case, in the order they are written.
+std::vector<StationKey> StationKeys(const std::string& letter, const std::string& serverName) {
+    return {
+        {"servidor", "letra", letter},
+        {"servidor", "nome", serverName},
+        {"servidor", "path_sis", letter + "\\Olvaxen\\"},
+        {"servidor", "path_rpt", letter + "\\Olvaxen\\rpt11\\"},
+        {"NOTA_ENTRADA", "DIR_IMPORTA_XML", letter + "\\Olvaxen\\NF-e\\RECEBIDOS\\"},
+        {"NF-ELET", "DIR_SAFEWEB", letter + "\\Olvaxen\\NF-e\\"},
+        {"NF-ELET", "DIR_NOT_XML", letter + "\\Olvaxen\\NF-e\\xml\\"},
+    };
+}
+
+// A drive letter and its colon. Anything else would make the server's file a path relative
+// to the current folder and write a letter the ERP cannot use.
+bool IsDriveLetter(const std::string& text) {
+    return text.size() == 2 && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
+           text[1] == ':';
+}
+
+void ReplaceByServerCopy(app::FormModel& form, const std::string& local, const std::string& server) {
+    auto& files = form.Os().files;
+    const std::string kept =
+        form.Edit1.Text() + "olvaxen\\exe\\estacao" + app::CompactStamp(form.Os().clock.Now()) + ".ini";
+    if (!files.Move(local, kept)) {
+        form.Log("*** Não renomeei " + local + " ");
+        return;
+    }
+    form.Log("Renomeei " + local);
+    const std::string route = server + " para " + local;
+    form.Log(files.Copy(server, local, true) ? "Copiei " + route : "NÃO Copiei " + route);
+}
+
+} // namespace
+
+void CopyStationFile(app::FormModel& form) {
+    const std::string letter = form.Edit4.Text();
+    if (!IsDriveLetter(letter)) {
+        form.Log("*** Letra do servidor inválida: \"" + letter + "\"");
+        return;
+    }
+    const std::string local = form.Edit1.Text() + "olvaxen\\exe\\estacao.ini";
+    const std::string server = letter + "\\olvaxen\\exe\\estacao.ini";
+    auto& files = form.Os().files;
+    if (files.FileExists(local) && files.FileExists(server))
+        ReplaceByServerCopy(form, local, server);
+
+    IniKeyEditor ini(files, local);
+    for (const StationKey& key : StationKeys(letter, form.Edit5.Text())) {
+        if (!ini.WriteString(key.section, key.key, key.value)) {
+            form.Host().ShowMessage("Unable to write to " + ini.FileName());
+            return;
+        }
+    }
+}
+
+} // namespace olv::config
