@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace olv::platform {
 
@@ -23,18 +24,25 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // Creates the temporary file in the folder of host path `target`.
-    Status Create(const std::string& target);
+    // Creates the temporary file in the folder of host path `target`; an object may be
+    // used for one file after the other.
+    Status Create(const std::string& target, const FileStamp& stamp = {});
     Status Write(const char* data, std::size_t size);
     // Closes the temporary file and moves it over the target.
-    Status Commit(const FileStamp& stamp = {});
+    Status Commit();
     // Removes the temporary file; the target is left alone.
     void Discard();
 
 private:
+    Status Flush();
+
     std::intptr_t handle_ = -1;
     std::string target_;
     std::string temporary_;
+    FileStamp stamp_;
+    // Small pieces (a network client hands over 16 KiB at a time) are gathered into larger
+    // writes; large ones go straight to the file.
+    std::vector<char> pending_;
 };
 
 } // namespace olv::platform

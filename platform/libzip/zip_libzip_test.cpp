@@ -133,6 +133,18 @@ TEST_F(LibzipTest, EmptyArchiveHasNoEntries) {
     EXPECT_TRUE(archive->Entries().empty());
 }
 
+TEST_F(LibzipTest, ReplacesAFileButNeverAFolder) {
+    const auto archive = Open({{"a.txt", "novo"}});
+    ASSERT_TRUE(archive);
+    std::ofstream(folder / "out/a.txt") << "antigo";
+    fs::create_directories(folder / "out/pasta/dentro");
+    ASSERT_TRUE(archive->Extract(0, (folder / "out").string(), "a.txt", {}).ok);
+    EXPECT_EQ(ReadLocal(folder / "out/a.txt"), "novo");
+    EXPECT_FALSE(archive->Extract(0, (folder / "out").string(), "pasta", {}).ok);
+    EXPECT_TRUE(fs::is_directory(folder / "out/pasta/dentro"));
+    EXPECT_EQ(OutNames().size(), 2u);
+}
+
 TEST_F(LibzipTest, MissingTargetFolderFailsWithoutWriting) {
     const auto archive = Open({{"a.txt", "a"}});
     ASSERT_TRUE(archive);
