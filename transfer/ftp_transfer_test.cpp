@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 
 namespace olv::transfer {
 namespace {
@@ -23,6 +23,21 @@ std::string Package(size_t size) {
     for (auto& byte : bytes)
         byte = static_cast<char>(random());
     return bytes + "\r\n\n";
+}
+
+// Whether `text` is `prefix` followed by something shaped like `shape`, where 9 stands for a
+// digit and any other character for a separator or the character itself.
+bool Shaped(const std::string& text, const std::string& prefix, const std::string& shape) {
+    if (text.rfind(prefix, 0) != 0 || text.size() < prefix.size() + shape.size())
+        return false;
+    const std::string tail = text.substr(text.size() - shape.size());
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = tail[i] >= '0' && tail[i] <= '9';
+        if ((shape[i] == '9') != digit ||
+            (shape[i] != '9' && !std::ispunct(static_cast<unsigned char>(tail[i])) && shape[i] != tail[i]))
+            return false;
+    }
+    return true;
 }
 
 // What the download gauge went through.
@@ -83,9 +98,9 @@ TEST_F(GetFileFtpTest, DownloadsTheFileWithOneLogLine) {
     EXPECT_EQ(Form().Gauge1.Progress(), Form().Gauge1.MaxValue());
     EXPECT_EQ(Form().expectedSize, 0);
     EXPECT_GT(sandbox.host.pumps, 0);
-    EXPECT_TRUE(std::regex_match(Form().Label23.Caption(),
-                                 std::regex("Velocidade Média do Download: [0-9.,]+[.,][0-9]{2} Mbps")));
-    EXPECT_TRUE(std::regex_match(Form().Label6.Caption(), std::regex("Restante: \\d\\d.\\d\\d.\\d\\d")));
+    EXPECT_TRUE(Shaped(Form().Label23.Caption(), "Velocidade Média do Download: ", "9,99 Mbps"))
+        << Form().Label23.Caption();
+    EXPECT_TRUE(Shaped(Form().Label6.Caption(), "Restante: ", "99:99:99")) << Form().Label6.Caption();
     // From work begin on the gauge runs up to the announced size, never backwards.
     const auto begin = std::find_if(gauge.states.begin(), gauge.states.end(),
                                     [&](const auto& s) { return s.max == static_cast<std::int64_t>(bytes.size()); });
