@@ -2,14 +2,13 @@
 // Every outside service the installer's core reaches, gathered for one run of the program.
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/ftp.h"
 #include "platform/http.h"
 #include "platform/processes.h"
 #include "platform/system_info.h"
+#include "platform/zip.h"
 
 namespace olv::platform {
-
-class Ftp;
-class Zip;
 
 struct Platform {
     Files& files;
@@ -17,6 +16,8 @@ struct Platform {
     Clock& clock;
     Http& http;
     SystemInfo& system;
+    // Always set by the host platform; pointers so that a test may assemble a Platform
+    // from fakes for the services it needs.
     Ftp* ftp = nullptr;
     Zip* zip = nullptr;
 };

@@ -15,8 +15,9 @@ bool getFileFtp(app::FormModel& form, const std::string& pasta_ftp, const std::s
 bool PutFileFtp(app::FormModel& form, const std::string& user, const std::string& password, const std::string& host,
                 const std::string& changeDir, const std::string& saveDir, const std::string& fileName);
 
-// Extracts every entry of arq_zip into pasta_destino, keeping folder names and overwriting.
-// Reports in the log itself.
+// Extracts every entry of arq_zip into pasta_destino (created when missing), keeping folder
+// names and overwriting. Reports in the log; errors met on the way are shown to the user in
+// one message and do not stop the caller.
 void Descompactar(app::FormModel& form, const std::string& arq_zip, const std::string& pasta_destino);
 
 } // namespace olv::transfer

@@ -1,5 +1,7 @@
+#include "platform/curl/ftp_curl.h"
 #include "platform/curl/http_curl.h"
 #include "platform/host_platform.h"
+#include "platform/libzip/zip_libzip.h"
 #include "platform/posix/clock_posix.h"
 #include "platform/posix/files_posix.h"
 #include "platform/posix/processes_posix.h"
@@ -12,7 +14,7 @@ class PosixHostPlatform : public HostPlatform {
 public:
     explicit PosixHostPlatform(const Settings& settings)
         : files_(settings), processes_(settings, files_),
-          system_(settings), services_{files_, processes_, clock_, http_, system_} {}
+          system_(settings), services_{files_, processes_, clock_, http_, system_, &ftp_, &zip_} {}
 
     Platform& Services() override { return services_; }
 
@@ -21,6 +23,8 @@ private:
     posix::PosixProcesses processes_;
     posix::PosixClock clock_;
     curl::CurlHttp http_;
+    curl::CurlFtp ftp_;
+    libzip::LibzipZip zip_;
     posix::PosixSystemInfo system_;
     Platform services_;
 };

@@ -1,0 +1,126 @@
+// Runs one download or one extraction the way the installation run does, for timing from
+// outside (bench/transfer_bench.sh). "-raw" variants call the platform's FTP session or zip
+// reader directly, with no window model and no progress handling, as a lower bound.
+//
+//   transfer_bench DRIVE download PORT PASSWORD SERVER_FOLDER FILE   -> C:\dl\FILE
+//   transfer_bench DRIVE download-raw PORT PASSWORD SERVER_FOLDER FILE
+//   transfer_bench DRIVE extract ARCHIVE DESTINATION                   C:\ARCHIVE -> C:\DESTINATION
+//   transfer_bench DRIVE extract-raw ARCHIVE DESTINATION
+//
+// DRIVE is the host folder that stands for drive C:.
+#include "app/form_model.h"
+#include "platform/host_platform.h"
+#include "transfer/entry_path.h"
+#include "transfer/transfer.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace olv;
+
+class BenchHost : public platform::Host {
+public:
+    void ProcessMessages() override { ++pumps; }
+    void Pause(int) override {}
+    void ShowMessage(const std::string& text) override { std::cerr << "message: " << text << "\n"; }
+    bool Confirm(const std::string&) override { return true; }
+    void CloseWindow() override {}
+    long pumps = 0;
+};
+
+struct Bench {
+    Settings settings;
+    std::unique_ptr<platform::HostPlatform> os;
+    BenchHost host;
+    std::unique_ptr<app::FormModel> form;
+
+    explicit Bench(const std::string& drive) {
+        settings.drives['C'] = drive;
+        os = platform::MakeHostPlatform(settings);
+    }
+    app::FormModel& Form() {
+        if (!form)
+            form = std::make_unique<app::FormModel>(app::Services{os->Services(), host, settings});
+        return *form;
+    }
+    // Prints the run log; false when a line reports a failure.
+    bool Report() {
+        bool ok = true;
+        for (const auto& line : Form().RichEdit1.log.Lines()) {
+            std::cerr << line.text << "\n";
+            ok = ok && line.text.rfind("***", 0) != 0;
+        }
+        std::cerr << "window events pumped: " << host.pumps << "\n";
+        return ok;
+    }
+};
+
+bool Download(Bench& bench, const std::vector<std::string>& args, bool raw) {
+    bench.settings.ftpHost = "127.0.0.1";
+    bench.settings.ftpPort = std::stoi(args.at(0));
+    bench.settings.ftpPassword = args.at(1);
+    const std::string& folder = args.at(2);
+    const std::string& name = args.at(3);
+    if (!raw)
+        return transfer::getFileFtp(bench.Form(), folder, "C:\\dl\\", name) && bench.Report();
+    auto session = bench.os->Services().ftp->NewSession();
+    const std::string target = bench.settings.drives['C'] + "/dl/" + name;
+    return session->Connect({"127.0.0.1", bench.settings.ftpPort, "olvaxen", args.at(1)}) &&
+           session->ChangeDir(folder) && session->Get(name, target, {});
+}
+
+bool ExtractRaw(Bench& bench, const std::string& archivePath, const std::filesystem::path& destination) {
+    std::unique_ptr<platform::ZipArchive> archive;
+    if (!bench.os->Services().zip->Open(archivePath, archive))
+        return false;
+    bool ok = true;
+    for (size_t i = 0; i < archive->Entries().size(); ++i) {
+        const auto& entry = archive->Entries()[i];
+        const auto path = transfer::SafeEntryPath(entry.name, entry.folder);
+        if (!path)
+            continue;
+        std::filesystem::path folder = destination;
+        for (const auto& part : path->folders)
+            folder /= part;
+        std::filesystem::create_directories(folder);
+        if (!entry.folder)
+            ok = archive->Extract(i, folder.string(), path->file, {}).ok && ok;
+    }
+    return ok;
+}
+
+bool Extract(Bench& bench, const std::vector<std::string>& args, bool raw) {
+    const std::string& archive = args.at(0);
+    const std::string& destination = args.at(1);
+    if (!raw) {
+        transfer::Descompactar(bench.Form(), "C:\\" + archive, "C:\\" + destination);
+        return bench.Report();
+    }
+    const std::string& drive = bench.settings.drives['C'];
+    return ExtractRaw(bench, drive + "/" + archive, drive + "/" + destination);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::cerr << "usage: transfer_bench DRIVE download|download-raw|extract|extract-raw ARGS...\n";
+        return 2;
+    }
+    Bench bench(argv[1]);
+    const std::string mode = argv[2];
+    const std::vector<std::string> args(argv + 3, argv + argc);
+    std::filesystem::create_directories(std::filesystem::path(argv[1]) / "dl");
+    bool ok = false;
+    if (mode == "download" || mode == "download-raw")
+        ok = Download(bench, args, mode == "download-raw");
+    else if (mode == "extract" || mode == "extract-raw")
+        ok = Extract(bench, args, mode == "extract-raw");
+    else
+        std::cerr << "unknown mode " << mode << "\n";
+    return ok ? 0 : 1;
+}

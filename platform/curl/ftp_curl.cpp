@@ -1,0 +1,282 @@
+#include "platform/curl/ftp_curl.h"
+
+#include "platform/replacing_file.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <curl/curl.h>
+#include <filesystem>
+#include <system_error>
+
+namespace olv::platform::curl {
+namespace {
+
+using Handle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+
+constexpr long kReceiveBuffer = 512 * 1024;
+
+bool Unreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+std::string Escape(const std::string& text, bool keepSlashes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (unsigned char c : text) {
+        if (Unreserved(c) || (keepSlashes && c == '/')) {
+            escaped += static_cast<char>(c);
+        } else {
+            escaped += '%';
+            escaped += digits[c >> 4];
+            escaped += digits[c & 15];
+        }
+    }
+    return escaped;
+}
+
+// The URL path of a server folder, ending in a slash. A leading "%2F" makes the single CWD
+// that libcurl sends an absolute one ("CWD /www/olvaxen/publico").
+std::string FolderPath(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty())
+        return "/";
+    if (folder == "/")
+        return "/%2F/";
+    if (folder[0] == '/')
+        return "/%2F" + Escape(folder.substr(1), true) + "/";
+    return "/" + Escape(folder, true) + "/";
+}
+
+// Exchanges without a download still pass the size and date they learnt as body text.
+size_t Discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+size_t ReadFrom(char* data, size_t size, size_t count, void* file) {
+    return std::fread(data, size, count, static_cast<std::FILE*>(file));
+}
+
+class CurlFtpSession : public FtpSession {
+public:
+    Status Connect(const FtpLogin& login) override;
+    bool Connected() const override { return connected_; }
+    Status ChangeDir(const std::string& folder) override;
+    Status Size(const std::string& name, std::int64_t& size) override;
+    Status Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) override;
+    Status Append(const std::string& hostPath, const std::string& name) override;
+    void Disconnect() override;
+
+private:
+    struct Download {
+        ReplacingFile file;
+        const FtpProgress* progress = nullptr;
+        std::int64_t received = 0;
+        bool started = false;
+        bool aborted = false;
+        Status written;
+    };
+
+    static size_t OnReply(char* data, size_t size, size_t count, void* self);
+    static size_t OnData(char* data, size_t size, size_t count, void* download);
+    static int OnProgress(void* download, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    static bool Report(Download& download);
+
+    void Prepare(const std::string& url);
+    CURLcode Perform() { return curl_easy_perform(handle_.get()); }
+    Status Failure(CURLcode code) const;
+
+    Handle handle_{nullptr, curl_easy_cleanup};
+    std::string server_;
+    std::string folder_ = "/";
+    std::string lastReply_;
+    Download* download_ = nullptr;
+    bool connected_ = false;
+    char error_[CURL_ERROR_SIZE] = {};
+};
+
+// Each line the server answers; the last one becomes the text of a refusal. A preliminary
+// reply (1xx) to the download command means the data is about to flow.
+size_t CurlFtpSession::OnReply(char* data, size_t size, size_t count, void* self) {
+    auto& session = *static_cast<CurlFtpSession*>(self);
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    const bool reply = line.size() >= 4 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+                       std::isdigit(static_cast<unsigned char>(line[1])) &&
+                       std::isdigit(static_cast<unsigned char>(line[2])) && (line[3] == ' ' || line[3] == '-');
+    if (!reply)
+        return size * count;
+    session.lastReply_ = line;
+    if (line[0] == '1' && session.download_ && !session.download_->started) {
+        session.download_->started = true;
+        if (!Report(*session.download_))
+            return 0;
+    }
+    return size * count;
+}
+
+bool CurlFtpSession::Report(Download& download) {
+    if (download.progress && *download.progress && !(*download.progress)(download.received))
+        download.aborted = true;
+    return !download.aborted;
+}
+
+size_t CurlFtpSession::OnData(char* data, size_t size, size_t count, void* target) {
+    auto& download = *static_cast<Download*>(target);
+    download.started = true;
+    download.written = download.file.Write(data, size * count);
+    if (!download.written)
+        return 0;
+    download.received += static_cast<std::int64_t>(size * count);
+    return Report(download) ? size * count : 0;
+}
+
+int CurlFtpSession::OnProgress(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& download = *static_cast<Download*>(target);
+    if (!download.started)
+        return 0;
+    return Report(download) ? 0 : 1;
+}
+
+void CurlFtpSession::Prepare(const std::string& url) {
+    CURL* h = handle_.get();
+    lastReply_.clear();
+    error_[0] = '\0';
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(h, CURLOPT_APPEND, 0L);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Discard);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+}
+
+Status CurlFtpSession::Failure(CURLcode code) const {
+    if (!lastReply_.empty() && lastReply_[0] >= '4')
+        return Status::Error(lastReply_);
+    return Status::Error(error_[0] ? error_ : curl_easy_strerror(code));
+}
+
+Status CurlFtpSession::Connect(const FtpLogin& login) {
+    Disconnect();
+    handle_.reset(curl_easy_init());
+    if (!handle_)
+        return Status::Error(curl_easy_strerror(CURLE_FAILED_INIT));
+    CURL* h = handle_.get();
+    server_ = "ftp://" + login.host + ":" + std::to_string(login.port);
+    folder_ = "/";
+    curl_easy_setopt(h, CURLOPT_USERNAME, login.user.c_str());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, login.password.c_str());
+    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(h, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlFtpSession::OnReply);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+    Prepare(server_ + "/");
+    const CURLcode code = Perform();
+    if (code != CURLE_OK) {
+        const Status failed = Failure(code);
+        handle_.reset();
+        return failed;
+    }
+    connected_ = true;
+    return Status::Ok();
+}
+
+Status CurlFtpSession::ChangeDir(const std::string& folder) {
+    if (!connected_)
+        return Status::Error(curl_easy_strerror(CURLE_COULDNT_CONNECT));
+    const std::string path = FolderPath(folder);
+    Prepare(server_ + path);
+    const CURLcode code = Perform();
+    if (code != CURLE_OK)
+        return Failure(code);
+    folder_ = path;
+    return Status::Ok();
+}
+
+Status CurlFtpSession::Size(const std::string& name, std::int64_t& size) {
+    if (!connected_)
+        return Status::Error(curl_easy_strerror(CURLE_COULDNT_CONNECT));
+    Prepare(server_ + folder_ + Escape(name, false));
+    const CURLcode code = Perform();
+    size = -1;
+    if (code == CURLE_REMOTE_FILE_NOT_FOUND)
+        return Status::Ok();
+    if (code != CURLE_OK)
+        return Failure(code);
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(handle_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+        size = length;
+    return Status::Ok();
+}
+
+Status CurlFtpSession::Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) {
+    if (!connected_)
+        return Status::Error(curl_easy_strerror(CURLE_COULDNT_CONNECT));
+    Download download;
+    download.progress = &progress;
+    if (Status created = download.file.Create(hostPath); !created)
+        return created;
+    CURL* h = handle_.get();
+    Prepare(server_ + folder_ + Escape(name, false));
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlFtpSession::OnData);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &download);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CurlFtpSession::OnProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &download);
+    download_ = &download;
+    const CURLcode code = Perform();
+    download_ = nullptr;
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Discard);
+    if (download.aborted)
+        return Status::Error(curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK));
+    if (!download.written)
+        return download.written;
+    if (code != CURLE_OK)
+        return Failure(code);
+    return download.file.Commit();
+}
+
+Status CurlFtpSession::Append(const std::string& hostPath, const std::string& name) {
+    if (!connected_)
+        return Status::Error(curl_easy_strerror(CURLE_COULDNT_CONNECT));
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(hostPath.c_str(), "rb"), std::fclose);
+    if (!in)
+        return Status::Error(std::generic_category().message(errno));
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(hostPath, sizeError);
+    CURL* h = handle_.get();
+    Prepare(server_ + folder_ + Escape(name, false));
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_APPEND, 1L);
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, &ReadFrom);
+    curl_easy_setopt(h, CURLOPT_READDATA, in.get());
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, sizeError ? curl_off_t{-1} : static_cast<curl_off_t>(bytes));
+    const CURLcode code = Perform();
+    curl_easy_setopt(h, CURLOPT_READDATA, nullptr);
+    return code == CURLE_OK ? Status::Ok() : Failure(code);
+}
+
+void CurlFtpSession::Disconnect() {
+    handle_.reset();
+    connected_ = false;
+}
+
+} // namespace
+
+std::unique_ptr<FtpSession> CurlFtp::NewSession() {
+    return std::make_unique<CurlFtpSession>();
+}
+
+} // namespace olv::platform::curl

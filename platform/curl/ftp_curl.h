@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/ftp.h"
+
+namespace olv::platform::curl {
+
+// FTP through libcurl: every operation is a transfer on one easy handle, which keeps the
+// control connection open between them.
+class CurlFtp : public Ftp {
+public:
+    std::unique_ptr<FtpSession> NewSession() override;
+};
+
+} // namespace olv::platform::curl

@@ -1,0 +1,242 @@
+#include "platform/curl/ftp_curl.h"
+#include "tests/support/ftp_server.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace olv::platform::curl {
+namespace {
+
+const std::string kFolder = "/www/olvaxen/publico/instaladores";
+
+std::string Binary(size_t size) {
+    std::mt19937 random(7);
+    std::string bytes(size, '\0');
+    for (auto& byte : bytes)
+        byte = static_cast<char>(random());
+    // Line ends an ASCII transfer would change.
+    return bytes + "\n\r\n\r\0tail";
+}
+
+std::string ReadLocal(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class CurlFtpTest : public ::testing::Test {
+protected:
+    explicit CurlFtpTest(const std::vector<std::string>& options = {}) : server(options) {
+        folder = server.Root().parent_path() / "local";
+        std::filesystem::create_directories(folder);
+    }
+
+    FtpLogin Login(const std::string& password = test::FtpServer::kPassword) const {
+        return {"127.0.0.1", server.Port(), test::FtpServer::kUser, password};
+    }
+
+    std::unique_ptr<FtpSession> Connected() {
+        auto session = client.NewSession();
+        EXPECT_TRUE(session->Connect(Login()).ok);
+        EXPECT_TRUE(session->ChangeDir(kFolder).ok);
+        return session;
+    }
+
+    // Files of the local folder, to see that nothing was left behind.
+    std::vector<std::string> LocalNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::FtpServer server;
+    CurlFtp client;
+    std::filesystem::path folder;
+};
+
+TEST_F(CurlFtpTest, DownloadsByteForByteInPassiveBinaryMode) {
+    const std::string bytes = Binary(3 * 1024 * 1024);
+    server.Put(kFolder + "/pacote.zip", bytes);
+    auto session = Connected();
+    std::int64_t size = 0;
+    ASSERT_TRUE(session->Size("pacote.zip", size).ok);
+    EXPECT_EQ(size, static_cast<std::int64_t>(bytes.size()));
+
+    std::vector<std::int64_t> reports;
+    const Status got = session->Get("pacote.zip", (folder / "pacote.zip").string(), [&](std::int64_t received) {
+        reports.push_back(received);
+        return true;
+    });
+    ASSERT_TRUE(got.ok) << got.message;
+    EXPECT_EQ(ReadLocal(folder / "pacote.zip"), bytes);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front(), 0);
+    EXPECT_EQ(reports.back(), static_cast<std::int64_t>(bytes.size()));
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_EQ(LocalNames(), std::vector<std::string>{"pacote.zip"});
+    session->Disconnect();
+
+    const auto commands = server.Commands();
+    const auto has = [&](const std::string& command) {
+        return std::find(commands.begin(), commands.end(), command) != commands.end();
+    };
+    EXPECT_TRUE(has("CWD " + kFolder));
+    EXPECT_TRUE(has("TYPE I"));
+    EXPECT_TRUE(has("RETR pacote.zip"));
+    EXPECT_TRUE(has("QUIT"));
+    EXPECT_TRUE(has("EPSV") || has("PASV"));
+    EXPECT_FALSE(std::any_of(commands.begin(), commands.end(), [](const std::string& c) {
+        return c.rfind("PORT", 0) == 0 || c.rfind("EPRT", 0) == 0 || c.rfind("TYPE A", 0) == 0;
+    }));
+}
+
+TEST_F(CurlFtpTest, EmptyFileArrivesAsEmptyFile) {
+    server.Put(kFolder + "/vazio.txt", "");
+    auto session = Connected();
+    bool reported = false;
+    const Status got = session->Get("vazio.txt", (folder / "vazio.txt").string(), [&](std::int64_t) {
+        reported = true;
+        return true;
+    });
+    ASSERT_TRUE(got.ok) << got.message;
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(std::filesystem::exists(folder / "vazio.txt"));
+    EXPECT_EQ(std::filesystem::file_size(folder / "vazio.txt"), 0u);
+}
+
+TEST_F(CurlFtpTest, MissingFileHasNoSizeAndIsRefusedWithTheServersReply) {
+    std::ofstream(folder / "nada.zip") << "old";
+    auto session = Connected();
+    std::int64_t size = 0;
+    ASSERT_TRUE(session->Size("nada.zip", size).ok);
+    EXPECT_EQ(size, -1);
+    bool reported = false;
+    const Status got = session->Get("nada.zip", (folder / "nada.zip").string(), [&](std::int64_t) {
+        reported = true;
+        return true;
+    });
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.message.substr(0, 4), "550 ");
+    EXPECT_FALSE(reported);
+    EXPECT_EQ(ReadLocal(folder / "nada.zip"), "old");
+    EXPECT_EQ(LocalNames(), std::vector<std::string>{"nada.zip"});
+}
+
+TEST_F(CurlFtpTest, RefusalsCarryTheServersReply) {
+    auto refused = client.NewSession();
+    const Status login = refused->Connect(Login("errada"));
+    EXPECT_EQ(login.message, "530 Authentication failed.");
+    EXPECT_FALSE(refused->Connected());
+
+    auto session = client.NewSession();
+    ASSERT_TRUE(session->Connect(Login()).ok);
+    const Status changed = session->ChangeDir("/www/olvaxen/publico/nada");
+    EXPECT_FALSE(changed.ok);
+    EXPECT_EQ(changed.message.substr(0, 4), "550 ");
+}
+
+TEST_F(CurlFtpTest, ClosedPortGivesTheClientsMessage) {
+    auto session = client.NewSession();
+    FtpLogin login = Login();
+    login.port = 9;
+    const Status connected = session->Connect(login);
+    EXPECT_FALSE(connected.ok);
+    EXPECT_NE(connected.message.find("127.0.0.1"), std::string::npos) << connected.message;
+    EXPECT_FALSE(session->Connected());
+    EXPECT_FALSE(session->ChangeDir(kFolder).ok);
+}
+
+TEST_F(CurlFtpTest, AbortedDownloadLeavesTheOldFile) {
+    server.Put(kFolder + "/grande.zip", Binary(4 * 1024 * 1024));
+    std::ofstream(folder / "grande.zip") << "old";
+    auto session = Connected();
+    const Status got = session->Get("grande.zip", (folder / "grande.zip").string(),
+                                    [](std::int64_t received) { return received == 0; });
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(ReadLocal(folder / "grande.zip"), "old");
+    EXPECT_EQ(LocalNames(), std::vector<std::string>{"grande.zip"});
+}
+
+TEST_F(CurlFtpTest, AppendCreatesThenExtendsTheServerFile) {
+    const std::string target = "/www/olvaxen/instalacoes/f24-01-02 030405.txt";
+    for (const std::string text : {"primeira\r\n", "segunda\r\n"}) {
+        std::ofstream(folder / "log.txt", std::ios::binary | std::ios::trunc) << text;
+        auto session = client.NewSession();
+        ASSERT_TRUE(session->Connect(Login()).ok);
+        ASSERT_TRUE(session->ChangeDir("/www/olvaxen/instalacoes").ok);
+        const Status sent = session->Append((folder / "log.txt").string(), "f24-01-02 030405.txt");
+        ASSERT_TRUE(sent.ok) << sent.message;
+    }
+    EXPECT_EQ(server.Read(target), "primeira\r\nsegunda\r\n");
+    const auto commands = server.Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "APPE f24-01-02 030405.txt"), commands.end());
+}
+
+TEST_F(CurlFtpTest, AppendRefusedOutsideTheWritableFolder) {
+    std::ofstream(folder / "log.txt") << "x";
+    auto session = Connected();
+    const Status sent = session->Append((folder / "log.txt").string(), "log.txt");
+    EXPECT_FALSE(sent.ok);
+    EXPECT_EQ(sent.message.substr(0, 4), "550 ");
+    EXPECT_FALSE(std::filesystem::exists(server.Local(kFolder + "/log.txt")));
+}
+
+class CurlFtpDroppingTest : public CurlFtpTest {
+protected:
+    CurlFtpDroppingTest() : CurlFtpTest({"--drop-after", "100000"}) {}
+};
+
+TEST_F(CurlFtpDroppingTest, DataConnectionLostHalfWayLeavesTheOldFile) {
+    server.Put(kFolder + "/pacote.zip", Binary(1024 * 1024));
+    std::ofstream(folder / "pacote.zip") << "old";
+    auto session = Connected();
+    std::int64_t last = 0;
+    const Status got = session->Get("pacote.zip", (folder / "pacote.zip").string(), [&](std::int64_t received) {
+        last = received;
+        return true;
+    });
+    EXPECT_FALSE(got.ok);
+    EXPECT_FALSE(got.message.empty());
+    EXPECT_GT(last, 0);
+    EXPECT_EQ(ReadLocal(folder / "pacote.zip"), "old");
+    EXPECT_EQ(LocalNames(), std::vector<std::string>{"pacote.zip"});
+}
+
+class CurlFtpNoSizeTest : public CurlFtpTest {
+protected:
+    CurlFtpNoSizeTest() : CurlFtpTest({"--refuse", "SIZE"}) {}
+};
+
+TEST_F(CurlFtpNoSizeTest, ServerWithoutSizeStillDelivers) {
+    server.Put(kFolder + "/pacote.zip", Binary(200000));
+    auto session = Connected();
+    std::int64_t size = 0;
+    ASSERT_TRUE(session->Size("pacote.zip", size).ok);
+    EXPECT_EQ(size, -1);
+    ASSERT_TRUE(session->Get("pacote.zip", (folder / "pacote.zip").string(), {}).ok);
+    EXPECT_EQ(ReadLocal(folder / "pacote.zip"), server.Read(kFolder + "/pacote.zip"));
+}
+
+class CurlFtpHangUpTest : public CurlFtpTest {
+protected:
+    CurlFtpHangUpTest() : CurlFtpTest({"--hang-up-on", "SIZE"}) {}
+};
+
+TEST_F(CurlFtpHangUpTest, LostControlConnectionFailsTheSizeQuery) {
+    auto session = Connected();
+    std::int64_t size = 0;
+    const Status sized = session->Size("pacote.zip", size);
+    EXPECT_FALSE(sized.ok);
+    EXPECT_FALSE(sized.message.empty());
+}
+
+} // namespace
+} // namespace olv::platform::curl

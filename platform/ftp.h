@@ -1,0 +1,53 @@
+#pragma once
+// An FTP client: one control connection per session, passive data connections, binary
+// transfers. Errors carry the server's reply text ("530 Authentication failed.") when the
+// server refused, else the client's own words.
+#include "platform/status.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace olv::platform {
+
+struct FtpLogin {
+    std::string host;
+    int port = 21;
+    std::string user;
+    std::string password; // a secret: never logged
+};
+
+// Called when the server starts sending (received = 0), after every block and regularly
+// while the transfer waits for data. Returning false aborts the transfer.
+using FtpProgress = std::function<bool(std::int64_t received)>;
+
+class FtpSession {
+public:
+    virtual ~FtpSession() = default;
+
+    // Opens the control connection and logs in; a refused log-in is a failed connection.
+    virtual Status Connect(const FtpLogin& login) = 0;
+    virtual bool Connected() const = 0;
+    // Changes to an absolute server folder ("/www/olvaxen/publico/NFe").
+    virtual Status ChangeDir(const std::string& folder) = 0;
+    // The size the server reports for a file of the current folder, or -1 when it reports
+    // none (a missing file included). Fails only when the exchange itself fails.
+    virtual Status Size(const std::string& name, std::int64_t& size) = 0;
+    // Downloads a file of the current folder into the host file `hostPath`, from its first
+    // byte. The host file is replaced only once the whole file has arrived: a failed
+    // download leaves no partial file and an older file untouched.
+    virtual Status Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) = 0;
+    // Uploads the host file `hostPath` in append mode as `name` of the current folder.
+    virtual Status Append(const std::string& hostPath, const std::string& name) = 0;
+    // Logs out and closes the control connection; nothing happens when not connected.
+    virtual void Disconnect() = 0;
+};
+
+class Ftp {
+public:
+    virtual ~Ftp() = default;
+    virtual std::unique_ptr<FtpSession> NewSession() = 0;
+};
+
+} // namespace olv::platform

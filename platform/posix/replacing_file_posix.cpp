@@ -1,0 +1,129 @@
+#include "platform/replacing_file.h"
+
+#include "platform/posix/errors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace olv::platform {
+namespace {
+
+constexpr std::size_t kGathered = 1024 * 1024;
+constexpr std::size_t kDirect = 32 * 1024;
+
+Status FromErrno() {
+    return Status::Error(posix::ErrorText(errno));
+}
+
+Status WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return FromErrno();
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return Status::Ok();
+}
+
+// ".<name>.<n>" beside the target; long names are cut so the result stays a valid name.
+std::string TemporaryName(const std::string& target, unsigned attempt) {
+    static std::minstd_rand numbers(std::random_device{}());
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    return folder + "/." + name.substr(0, 120) + "." + std::to_string(numbers()) + std::to_string(attempt);
+}
+
+// Moves a finished file over its target. Replacing a file by rename makes ext4 write the new
+// data out at once, which costs a package of thousands of small files dearly; swapping the
+// two names does not, and is just as atomic: the target is the old file or the new one at
+// every instant. The old file, now under the temporary name, is then removed.
+int Replace(const std::string& from, const std::string& to) {
+#if defined(RENAME_NOREPLACE) && defined(RENAME_EXCHANGE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    struct stat target {};
+    if (errno == EEXIST && ::lstat(to.c_str(), &target) == 0 && !S_ISDIR(target.st_mode) &&
+        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+#endif
+    return ::rename(from.c_str(), to.c_str());
+}
+
+} // namespace
+
+Status ReplacingFile::Create(const std::string& target, const FileStamp& stamp) {
+    Discard();
+    // Created with the final permissions, which the umask trims as for any new file.
+    const mode_t mode = stamp.executable ? 0777 : 0666;
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TemporaryName(target, attempt);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return FromErrno();
+        handle_ = fd;
+        target_ = target;
+        temporary_ = std::move(name);
+        stamp_ = stamp;
+        return Status::Ok();
+    }
+    return FromErrno();
+}
+
+Status ReplacingFile::Write(const char* data, std::size_t size) {
+    if (pending_.empty() && size >= kDirect)
+        return WriteAll(static_cast<int>(handle_), data, size);
+    pending_.insert(pending_.end(), data, data + size);
+    return pending_.size() >= kGathered ? Flush() : Status::Ok();
+}
+
+Status ReplacingFile::Flush() {
+    const Status written = WriteAll(static_cast<int>(handle_), pending_.data(), pending_.size());
+    pending_.clear();
+    return written;
+}
+
+Status ReplacingFile::Commit() {
+    const int fd = static_cast<int>(handle_);
+    Status result = Flush();
+    if (result && stamp_.modified) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*stamp_.modified), 0}};
+        if (::futimens(fd, times) != 0)
+            result = FromErrno();
+    }
+    if (!result) {
+        Discard();
+        return result;
+    }
+    handle_ = -1;
+    if (::close(fd) != 0 || Replace(temporary_, target_) != 0) {
+        result = FromErrno();
+        ::unlink(temporary_.c_str());
+    }
+    temporary_.clear();
+    return result;
+}
+
+void ReplacingFile::Discard() {
+    pending_.clear();
+    if (handle_ >= 0)
+        ::close(static_cast<int>(handle_));
+    handle_ = -1;
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+} // namespace olv::platform

@@ -1,0 +1,48 @@
+#pragma once
+// A file written under a temporary name beside its target, which it replaces in one step
+// once complete; until then an older file of that name stays as it was. Used by the
+// backends that write downloads and extracted entries.
+#include "platform/status.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace olv::platform {
+
+struct FileStamp {
+    bool executable = false;
+    std::optional<std::int64_t> modified; // seconds since 1970-01-01 UTC
+};
+
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ~ReplacingFile() { Discard(); }
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Creates the temporary file in the folder of host path `target`; an object may be
+    // used for one file after the other.
+    Status Create(const std::string& target, const FileStamp& stamp = {});
+    Status Write(const char* data, std::size_t size);
+    // Closes the temporary file and moves it over the target.
+    Status Commit();
+    // Removes the temporary file; the target is left alone.
+    void Discard();
+
+private:
+    Status Flush();
+
+    std::intptr_t handle_ = -1;
+    std::string target_;
+    std::string temporary_;
+    FileStamp stamp_;
+    // Small pieces (a network client hands over 16 KiB at a time) are gathered into larger
+    // writes; large ones go straight to the file.
+    std::vector<char> pending_;
+};
+
+} // namespace olv::platform

@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""The maker's FTP server, served from a local folder on 127.0.0.1.
+
+Builds the server's folder tree under a root folder and serves it with pyftpdlib:
+every public folder can be read, the folder of the uploaded logs can also be written.
+The listening port is printed as "PORT <n>" and, with --port-file, written to a file
+(atomically, so a reader never sees half of it). SIGTERM or SIGINT stop the server
+cleanly; with --stop-on-eof, so does the end of its standard input, which lets a
+parent that dies take the server with it.
+
+Run with /usr/bin/python3: another python3 first on PATH may lack pyftpdlib.
+
+Other tools extend it through prepare_root() (what the root holds) and
+add_arguments() (their own options).
+"""
+
+import argparse
+import logging
+import os
+import shutil
+import signal
+import sys
+import tempfile
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.servers import FTPServer
+
+PUBLIC_FOLDERS = (
+    "www/olvaxen/publico/instaladores",
+    "www/olvaxen/publico/programas",
+    "www/olvaxen/publico/relatorios",
+    "www/olvaxen/publico/arquivos",
+    "www/olvaxen/publico/utilitarios",
+    "www/olvaxen/publico/NFe",
+)
+UPLOAD_FOLDER = "www/olvaxen/instalacoes"
+
+READ_PERMISSIONS = "elr"
+WRITE_PERMISSIONS = "elradfmwMT"
+
+
+def add_arguments(parser):
+    parser.add_argument("--root", help="folder served as the server's '/' (default: a new temporary folder)")
+    parser.add_argument("--port", type=int, default=0, help="port to listen on (default: a free one)")
+    parser.add_argument("--port-file", help="file that receives the port number once the server listens")
+    parser.add_argument("--user", default="olvaxen")
+    parser.add_argument("--password", default="olvaxen-teste")
+    parser.add_argument("--transcript", help="file that receives every command the server gets (PASS masked)")
+    parser.add_argument("--drop-after", type=int, default=-1,
+                        help="close the data connection of every download after this many bytes")
+    parser.add_argument("--refuse", action="append", default=[], metavar="COMMAND",
+                        help="answer this command with 502, as a server that lacks it (repeatable)")
+    parser.add_argument("--hang-up-on", action="append", default=[], metavar="COMMAND",
+                        help="close the control connection when this command arrives (repeatable)")
+    parser.add_argument("--auth-delay", type=float, default=3.0,
+                        help="seconds the server waits before refusing a log-in")
+    parser.add_argument("--stop-on-eof", action="store_true", help="stop when standard input ends")
+    parser.add_argument("--quiet", action="store_true", help="log warnings only")
+
+
+def prepare_root(root, args):
+    """Creates the server's folder tree under root (existing content is kept)."""
+    for folder in PUBLIC_FOLDERS + (UPLOAD_FOLDER,):
+        os.makedirs(os.path.join(root, folder), exist_ok=True)
+
+
+def make_dtp_handler(drop_after):
+    class DroppingDTPHandler(DTPHandler):
+        """Sends at most drop_after bytes of a download, then closes the data connection."""
+
+        def use_sendfile(self):
+            return False
+
+        def send(self, data):
+            remaining = drop_after - self.tot_bytes_sent
+            if remaining <= 0:
+                self.handle_close()
+                return 0
+            return super().send(data[:remaining])
+
+    return DroppingDTPHandler if drop_after >= 0 else DTPHandler
+
+
+def make_handler(args, root):
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, root, perm=READ_PERMISSIONS)
+    authorizer.override_perm(args.user, os.path.join(root, UPLOAD_FOLDER), perm=WRITE_PERMISSIONS,
+                             recursive=True)
+    transcript = open(args.transcript, "a", buffering=1) if args.transcript else None
+    refused = {command.upper() for command in args.refuse}
+    hang_up = {command.upper() for command in args.hang_up_on}
+
+    class FixtureHandler(FTPHandler):
+        def pre_process_command(self, line, cmd, arg):
+            if transcript:
+                transcript.write(("PASS ****" if cmd == "PASS" else line) + "\n")
+            if cmd in hang_up:
+                self.close()
+            elif cmd in refused:
+                self.respond("502 Command not implemented.")
+            else:
+                super().pre_process_command(line, cmd, arg)
+
+    FixtureHandler.authorizer = authorizer
+    FixtureHandler.dtp_handler = make_dtp_handler(args.drop_after)
+    FixtureHandler.auth_failed_timeout = args.auth_delay
+    FixtureHandler.banner = "Servidor de teste Olvaxen pronto."
+    return FixtureHandler
+
+
+def announce_port(port, port_file):
+    print("PORT %d" % port, flush=True)
+    if port_file:
+        partial = port_file + ".part"
+        with open(partial, "w") as out:
+            out.write("%d\n" % port)
+        os.replace(partial, port_file)
+
+
+def stop_on_signals():
+    def stop(signum, frame):
+        raise SystemExit(0)
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+
+
+def watch_stdin():
+    def wait_for_eof():
+        while sys.stdin.buffer.read(4096):
+            pass
+        os.kill(os.getpid(), signal.SIGTERM)
+
+    threading.Thread(target=wait_for_eof, daemon=True).start()
+
+
+def serve(args):
+    own_root = args.root is None
+    root = os.path.realpath(args.root or tempfile.mkdtemp(prefix="olv-ftp-"))
+    try:
+        prepare_root(root, args)
+        server = FTPServer(("127.0.0.1", args.port), make_handler(args, root))
+        stop_on_signals()
+        announce_port(server.socket.getsockname()[1], args.port_file)
+        if args.stop_on_eof:
+            watch_stdin()
+        server.serve_forever(handle_exit=True)
+    finally:
+        if own_root:
+            shutil.rmtree(root, ignore_errors=True)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    add_arguments(parser)
+    args = parser.parse_args(argv)
+    logging.basicConfig(level=logging.WARNING if args.quiet else logging.INFO, stream=sys.stderr)
+    serve(args)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,110 @@
+#include "transfer/destination.h"
+
+#include "app/text_encoding.h"
+
+namespace olv::transfer {
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+std::string WithoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && IsSeparator(path.back()))
+        path.pop_back();
+    return path;
+}
+
+std::u32string Folded(const std::string& name) {
+    std::u32string key = app::DecodeUtf8(name);
+    for (auto& c : key)
+        c = app::FoldCase(c);
+    return key;
+}
+
+// Creating a folder that another step created meanwhile is no failure.
+Status CreateOne(platform::Files& files, const std::string& folder) {
+    Status created = files.CreateDirectory(folder);
+    return created || files.DirectoryExists(folder) ? Status::Ok() : created;
+}
+
+} // namespace
+
+Status ForceDirectories(platform::Files& files, const std::string& folder) {
+    const std::string path = WithoutTrailingSeparators(folder);
+    if (files.DirectoryExists(path))
+        return Status::Ok();
+    const auto cut = path.find_last_of("\\/");
+    // Stop at a drive or a share: a missing one cannot be created.
+    const bool hasParent = cut != std::string::npos && cut > 2 && path.find_first_not_of("\\/") < cut;
+    if (hasParent) {
+        if (Status parent = ForceDirectories(files, path.substr(0, cut)); !parent)
+            return parent;
+    }
+    return CreateOne(files, path);
+}
+
+Destination::Destination(platform::Files& files, const std::string& folder)
+    : files_(files), root_(WithoutTrailingSeparators(folder)) {}
+
+bool Destination::Addressable() const {
+    return files_.NativePath(root_).has_value();
+}
+
+Status Destination::Prepare() {
+    if (Status made = ForceDirectories(files_, root_); !made)
+        return made;
+    const auto host = files_.NativePath(root_);
+    if (!host)
+        return Status::Error(root_);
+    folders_[U""] = Folder{root_, *host, false, {}};
+    return Status::Ok();
+}
+
+Status Destination::Resolve(const std::vector<std::string>& names, Folder*& folder) {
+    std::u32string key;
+    folder = &folders_.at(key);
+    for (const auto& name : names) {
+        key += U'\\';
+        key += Folded(name);
+        auto found = folders_.find(key);
+        if (found == folders_.end()) {
+            const std::string path = folder->windowsPath + "\\" + name;
+            if (!files_.DirectoryExists(path)) {
+                if (Status created = CreateOne(files_, path); !created)
+                    return created;
+            }
+            const auto host = files_.NativePath(path);
+            if (!host)
+                return Status::Error(path);
+            found = folders_.emplace(key, Folder{path, *host, false, {}}).first;
+        }
+        folder = &found->second;
+    }
+    return Status::Ok();
+}
+
+Destination::Folder& Destination::Listed(Folder& folder) {
+    if (!folder.listed) {
+        for (const auto& name : files_.List(folder.windowsPath))
+            folder.files.emplace(Folded(name), name);
+        folder.listed = true;
+    }
+    return folder;
+}
+
+Status Destination::MakeFolders(const std::vector<std::string>& folders) {
+    Folder* folder = nullptr;
+    return Resolve(folders, folder);
+}
+
+Status Destination::FilePlace(const std::vector<std::string>& folders, const std::string& fileName, Place& place) {
+    Folder* folder = nullptr;
+    if (Status resolved = Resolve(folders, folder); !resolved)
+        return resolved;
+    const auto known = Listed(*folder).files.emplace(Folded(fileName), fileName).first;
+    place = {folder->hostPath, known->second};
+    return Status::Ok();
+}
+
+} // namespace olv::transfer

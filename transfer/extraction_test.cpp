@@ -1,0 +1,203 @@
+#include "tests/support/sandbox.h"
+#include "tests/support/test_archive.h"
+#include "transfer/transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace olv::transfer {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TestEntry;
+
+const std::string kArchive = "C:\\instalar\\pacote.zip";
+
+class DescompactarTest : public ::testing::Test {
+protected:
+    app::TForm1& Form() { return *sandbox.form; }
+    void Archive(const std::vector<TestEntry>& entries) { test::WriteZip(sandbox.drives.Host(kArchive), entries); }
+    void Extract(const std::string& destination) { Descompactar(Form(), kArchive, destination); }
+    std::vector<std::string> Lines(const std::string& destination, size_t count) const {
+        return {"Descompactando " + kArchive + " -> " + destination,
+                "Arquivos Descompactados: " + std::to_string(count)};
+    }
+    // Every file and folder under a host folder, relative to it.
+    static std::vector<std::string> Tree(const fs::path& root) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            names.push_back(fs::relative(entry.path(), root).string() + (entry.is_directory() ? "/" : ""));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::FormSandbox sandbox;
+};
+
+TEST_F(DescompactarTest, CountsEveryEntryOfTheDirectoryFolderEntriesIncluded) {
+    Archive({{"rpt/", ""}, {"rpt/vendas.rpt", "v"}, {"leiame.txt", "l"}});
+    Extract("C:\\OLVAXEN\\");
+    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\OLVAXEN\\", 3));
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\rpt\\vendas.rpt"), "v");
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\leiame.txt"), "l");
+    EXPECT_EQ(Form().Gauge3.Progress(), 100);
+    EXPECT_TRUE(sandbox.host.messages.empty());
+}
+
+TEST_F(DescompactarTest, CreatesTheDestinationWithItsParentsAndTheSubFolders) {
+    Archive({{"a/b/c/fundo.txt", "f"}, {"vazia/", ""}});
+    Extract("C:\\novo\\mais\\fundo");
+    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\novo\\mais\\fundo", 2));
+    EXPECT_EQ(Tree(sandbox.drives.Host("C:\\novo")),
+              (std::vector<std::string>{"mais/", "mais/fundo/", "mais/fundo/a/", "mais/fundo/a/b/", "mais/fundo/a/b/c/",
+                                        "mais/fundo/a/b/c/fundo.txt", "mais/fundo/vazia/"}));
+}
+
+TEST_F(DescompactarTest, OverwritesFilesAndLeavesTheOthersAlone) {
+    sandbox.drives.WriteFile("C:\\OLVAXEN\\exe\\olvaxen.exe", "versão antiga, bem mais comprida");
+    sandbox.drives.WriteFile("C:\\OLVAXEN\\exe\\local.ini", "do cliente");
+    Archive({{"olvaxen.exe", "nova"}});
+    Extract("C:\\OLVAXEN\\exe");
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\exe\\olvaxen.exe"), "nova");
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\exe\\local.ini"), "do cliente");
+    EXPECT_EQ(Tree(sandbox.drives.Host("C:\\OLVAXEN\\exe")), (std::vector<std::string>{"local.ini", "olvaxen.exe"}));
+}
+
+TEST_F(DescompactarTest, EntriesLandInExistingFoldersAndFilesWhateverTheirCase) {
+    sandbox.drives.WriteFile("C:\\olvaxen\\exe\\SETUP.EXE", "antigo");
+    Archive({{"OLVAXEN/", ""},
+             {"OLVAXEN/EXE/setup.exe", "novo"},
+             {"Olvaxen/Exe/novo.dll", "dll"},
+             {"olvaxen/rpt/a.rpt", "a"},
+             {"OLVAXEN/RPT/b.rpt", "b"}});
+    Extract("C:\\");
+    EXPECT_EQ(Tree(sandbox.drives.Host("C:\\")),
+              (std::vector<std::string>{"instalar/", "instalar/pacote.zip", "olvaxen/", "olvaxen/exe/",
+                                        "olvaxen/exe/SETUP.EXE", "olvaxen/exe/novo.dll", "olvaxen/rpt/",
+                                        "olvaxen/rpt/a.rpt", "olvaxen/rpt/b.rpt"}));
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\olvaxen\\exe\\SETUP.EXE"), "novo");
+}
+
+TEST_F(DescompactarTest, EntriesThatWouldLeaveTheDestinationAreRefused) {
+    const auto outside = sandbox.drives.Root();
+    Archive({{"../fora.txt", "x"},
+             {"a/../../fora2.txt", "x"},
+             {"a\\..\\..\\fora3.txt", "x"},
+             {"/tmp/olv-absoluto.txt", "x"},
+             {"C:/fora4.txt", "x"},
+             {"dentro.txt", "ok"}});
+    Extract("C:\\OLVAXEN\\tmp");
+    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\OLVAXEN\\tmp", 6));
+    EXPECT_EQ(Tree(sandbox.drives.Host("C:\\")),
+              (std::vector<std::string>{"OLVAXEN/", "OLVAXEN/tmp/", "OLVAXEN/tmp/dentro.txt", "instalar/",
+                                        "instalar/pacote.zip"}));
+    EXPECT_FALSE(fs::exists(outside / "fora.txt"));
+    EXPECT_FALSE(fs::exists("/tmp/olv-absoluto.txt"));
+    ASSERT_EQ(sandbox.host.messages.size(), 1u);
+    const std::string& message = sandbox.host.messages[0];
+    EXPECT_EQ(message.rfind("Erro ao descompactar " + kArchive + ":", 0), 0u) << message;
+    for (const std::string name : {"../fora.txt", "a/../../fora2.txt", "/tmp/olv-absoluto.txt", "C:/fora4.txt"})
+        EXPECT_NE(message.find(name + ": caminho fora da pasta de destino"), std::string::npos) << name;
+}
+
+TEST_F(DescompactarTest, DamagedEntryIsReportedAndLeavesTheOldFile) {
+    sandbox.drives.WriteFile("C:\\OLVAXEN\\exe\\b.dll", "anterior");
+    std::string bytes = test::ZipBytes({{"a.dll", "primeira"}, {"b.dll", "segunda entrada"}, {"c.dll", "terceira"}});
+    bytes[bytes.find("segunda entrada")] = 'S';
+    sandbox.drives.WriteFile(kArchive, bytes);
+    Extract("C:\\OLVAXEN\\exe");
+    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\OLVAXEN\\exe", 3));
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\exe\\a.dll"), "primeira");
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\exe\\b.dll"), "anterior");
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\exe\\c.dll"), "terceira");
+    EXPECT_EQ(Tree(sandbox.drives.Host("C:\\OLVAXEN\\exe")), (std::vector<std::string>{"a.dll", "b.dll", "c.dll"}));
+    EXPECT_EQ(sandbox.host.messages,
+              std::vector<std::string>{"Erro ao descompactar " + kArchive + ":\nb.dll: CRC error"});
+}
+
+TEST_F(DescompactarTest, UnreadableArchivesExtractNothing) {
+    const std::string whole = test::ZipBytes({{"a.txt", "a"}});
+    struct Case {
+        std::string name;
+        std::optional<std::string> bytes;
+    };
+    for (const auto& c : {Case{"truncated", whole.substr(0, whole.size() - 10)}, Case{"not a zip", "<html>"},
+                          Case{"missing", std::nullopt}}) {
+        sandbox.form->RichEdit1.log.MutableLines().clear();
+        sandbox.host.messages.clear();
+        fs::remove(sandbox.drives.Host(kArchive));
+        if (c.bytes)
+            sandbox.drives.WriteFile(kArchive, *c.bytes);
+        Extract("C:\\destino");
+        EXPECT_EQ(sandbox.LogLines(), Lines("C:\\destino", 0)) << c.name;
+        ASSERT_EQ(sandbox.host.messages.size(), 1u) << c.name;
+        EXPECT_EQ(sandbox.host.messages[0].rfind("Erro ao descompactar " + kArchive + ":\n", 0), 0u) << c.name;
+        EXPECT_FALSE(fs::exists(sandbox.drives.Host("C:\\destino\\a.txt"))) << c.name;
+    }
+}
+
+TEST_F(DescompactarTest, EmptyArchiveExtractsNothingQuietly) {
+    Archive({});
+    Extract("C:\\destino");
+    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\destino", 0));
+    EXPECT_TRUE(sandbox.host.messages.empty());
+}
+
+TEST_F(DescompactarTest, AccentedNamesInUtf8AndInTheOldDosCodePage) {
+    Archive({{"Relat\xc3\xb3rios/a\xc3\xa7\xc3\xa3o.rpt", "utf8", true}, {"Relat\xa2rios/pre\x87o.rpt", "cp437"}});
+    Extract("C:\\OLVAXEN");
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\Relatórios\\ação.rpt"), "utf8");
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\Relatórios\\preço.rpt"), "cp437");
+}
+
+TEST_F(DescompactarTest, PackagesMadeByTheZipCommand) {
+    const auto staging = sandbox.drives.Root() / "pacote";
+    fs::create_directories(staging / "OLVAXEN/exe");
+    fs::create_directories(staging / "OLVAXEN/vazia");
+    std::string big(3 * 1024 * 1024, 'a');
+    for (size_t i = 0; i < big.size(); i += 13)
+        big[i] = static_cast<char>(i * 7);
+    std::ofstream(staging / "OLVAXEN/exe/grande.bin", std::ios::binary) << big;
+    std::ofstream(staging / "OLVAXEN/exe/olvaxen.ini") << "[geral]\r\n";
+    test::ZipFolder(staging, sandbox.drives.Host(kArchive));
+    std::vector<std::int64_t> gauge;
+    struct GaugeRecorder : app::ControlObserver {
+        const app::Gauge* watched;
+        std::vector<std::int64_t>* values;
+        void ControlChanged(const app::Control& c) override {
+            if (&c == watched)
+                values->push_back(watched->Progress());
+        }
+    } recorder;
+    recorder.watched = &Form().Gauge3;
+    recorder.values = &gauge;
+    Form().SetObserver(&recorder);
+    Extract("C:\\");
+    Form().SetObserver(nullptr);
+    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\", 5));
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\exe\\grande.bin"), big);
+    EXPECT_TRUE(fs::is_directory(sandbox.drives.Host("C:\\OLVAXEN\\vazia")));
+    ASSERT_FALSE(gauge.empty());
+    EXPECT_TRUE(std::is_sorted(gauge.begin(), gauge.end()));
+    EXPECT_GT(gauge.size(), 2u);
+    EXPECT_EQ(gauge.back(), 100);
+}
+
+TEST_F(DescompactarTest, PathsOnNoKnownDriveEndTheMethod) {
+    Archive({{"a.txt", "a"}});
+    Descompactar(Form(), "Q:\\pacote.zip", "C:\\destino");
+    Descompactar(Form(), kArchive, "Q:\\destino");
+    EXPECT_EQ(sandbox.LogLines(), (std::vector<std::string>{
+                                      "Descompactando Q:\\pacote.zip -> C:\\destino",
+                                      "*** Erro durante a descompactação. Q:\\pacote.zip -> C:\\destino",
+                                      "Descompactando " + kArchive + " -> Q:\\destino",
+                                      "*** Erro durante a descompactação. " + kArchive + " -> Q:\\destino",
+                                  }));
+}
+
+} // namespace
+} // namespace olv::transfer

@@ -1,0 +1,321 @@
+#include "tests/support/ftp_server.h"
+#include "tests/support/sandbox.h"
+#include "transfer/transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace olv::transfer {
+namespace {
+
+const std::string kFolder = "/www/olvaxen/publico/instaladores";
+const std::string kLocal = "C:\\OLVAXEN\\install\\";
+
+std::string Package(size_t size) {
+    std::mt19937 random(11);
+    std::string bytes(size, '\0');
+    for (auto& byte : bytes)
+        byte = static_cast<char>(random());
+    return bytes + "\r\n\n";
+}
+
+// Whether `text` is `prefix` followed by something shaped like `shape`, where 9 stands for a
+// digit and any other character for a separator or the character itself.
+bool Shaped(const std::string& text, const std::string& prefix, const std::string& shape) {
+    if (text.rfind(prefix, 0) != 0 || text.size() < prefix.size() + shape.size())
+        return false;
+    const std::string tail = text.substr(text.size() - shape.size());
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = tail[i] >= '0' && tail[i] <= '9';
+        if ((shape[i] == '9') != digit ||
+            (shape[i] != '9' && !std::ispunct(static_cast<unsigned char>(tail[i])) && shape[i] != tail[i]))
+            return false;
+    }
+    return true;
+}
+
+// What the download gauge went through.
+struct GaugeRecorder : app::ControlObserver {
+    struct State {
+        std::int64_t position, max;
+        bool indeterminate;
+    };
+    explicit GaugeRecorder(const app::Gauge& gauge) : gauge(gauge) {}
+    void ControlChanged(const app::Control& control) override {
+        if (&control == &gauge)
+            states.push_back({gauge.Progress(), gauge.MaxValue(), gauge.Indeterminate()});
+    }
+    const app::Gauge& gauge;
+    std::vector<State> states;
+};
+
+class GetFileFtpTest : public ::testing::Test {
+protected:
+    explicit GetFileFtpTest(const std::vector<std::string>& options = {}) : server(options) {
+        server.Configure(sandbox.drives.settings);
+        sandbox.Rebuild();
+        sandbox.drives.WriteFile(kLocal + "leia.txt", "x");
+    }
+
+    app::TForm1& Form() { return *sandbox.form; }
+    bool Get(const std::string& name, const std::string& local = kLocal) {
+        return getFileFtp(Form(), kFolder, local, name);
+    }
+    std::string DownloadLine(const std::string& name, const std::string& local = kLocal) const {
+        return "Download: " + kFolder + "/" + name + " -> " + local + name;
+    }
+    std::vector<std::string> LocalNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(sandbox.drives.Host(kLocal)))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::FtpServer server;
+    test::FormSandbox sandbox;
+};
+
+TEST_F(GetFileFtpTest, DownloadsTheFileWithOneLogLine) {
+    const std::string bytes = Package(3 * 1024 * 1024);
+    server.Put(kFolder + "/cnxsetup.zip", bytes);
+    GaugeRecorder gauge(Form().Gauge1);
+    Form().SetObserver(&gauge);
+
+    ASSERT_TRUE(Get("cnxsetup.zip"));
+    Form().SetObserver(nullptr);
+
+    EXPECT_EQ(sandbox.LogLines(), std::vector<std::string>{DownloadLine("cnxsetup.zip")});
+    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "cnxsetup.zip"), bytes);
+    EXPECT_EQ(Form().Label2.Caption(), "cnxsetup.zip");
+    EXPECT_EQ(Form().Gauge1.MaxValue(), static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(Form().Gauge1.Progress(), Form().Gauge1.MaxValue());
+    EXPECT_EQ(Form().expectedSize, 0);
+    EXPECT_GT(sandbox.host.pumps, 0);
+    EXPECT_TRUE(Shaped(Form().Label23.Caption(), "Velocidade Média do Download: ", "9,99 Mbps"))
+        << Form().Label23.Caption();
+    EXPECT_TRUE(Shaped(Form().Label6.Caption(), "Restante: ", "99:99:99")) << Form().Label6.Caption();
+    // From work begin on the gauge runs up to the announced size, never backwards.
+    const auto begin = std::find_if(gauge.states.begin(), gauge.states.end(),
+                                    [&](const auto& s) { return s.max == static_cast<std::int64_t>(bytes.size()); });
+    ASSERT_NE(begin, gauge.states.end());
+    EXPECT_EQ(begin->position, 0);
+    for (auto s = begin; s != gauge.states.end(); ++s) {
+        EXPECT_EQ(s->max, static_cast<std::int64_t>(bytes.size()));
+        EXPECT_FALSE(s->indeterminate);
+        if (s != begin) {
+            EXPECT_GE(s->position, (s - 1)->position);
+        }
+    }
+    EXPECT_EQ(LocalNames(), (std::vector<std::string>{"cnxsetup.zip", "leia.txt"}));
+}
+
+TEST_F(GetFileFtpTest, ReplacesAnOlderLocalFile) {
+    server.Put(kFolder + "/LIBs.zip", "novo");
+    sandbox.drives.WriteFile(kLocal + "LIBs.zip", "antigo, mais comprido");
+    ASSERT_TRUE(Get("LIBs.zip"));
+    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "LIBs.zip"), "novo");
+}
+
+TEST_F(GetFileFtpTest, LocalFolderIsFoundWhateverItsCase) {
+    server.Put(kFolder + "/a.zip", "a");
+    ASSERT_TRUE(Get("a.zip", "c:\\olvaxen\\INSTALL\\"));
+    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "a.zip"), "a");
+}
+
+TEST_F(GetFileFtpTest, MissingServerFolderIsOneChangeDirLine) {
+    EXPECT_FALSE(getFileFtp(Form(), "/www/olvaxen/publico/nada", kLocal, "a.zip"));
+    EXPECT_EQ(sandbox.LogLines(),
+              std::vector<std::string>{"*** Erro ChangeDir(/www/olvaxen/publico/nada) 550 No such file or directory."});
+}
+
+TEST_F(GetFileFtpTest, FileMissingOnTheServerLeavesTheLocalOneAndShowsNoProgress) {
+    sandbox.drives.WriteFile(kLocal + "nada.zip", "de uma execução anterior");
+    EXPECT_FALSE(Get("nada.zip"));
+    EXPECT_EQ(sandbox.LogLines(),
+              (std::vector<std::string>{DownloadLine("nada.zip"), "*** Erro: Get , nada.zip " + kLocal + " 550 " +
+                                                                      kFolder + "/nada.zip is not retrievable."}));
+    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "nada.zip"), "de uma execução anterior");
+    EXPECT_EQ(Form().Label23.Caption(), "xxxx");
+    EXPECT_EQ(Form().Gauge1.Progress(), 0);
+    EXPECT_EQ(LocalNames(), (std::vector<std::string>{"leia.txt", "nada.zip"}));
+}
+
+TEST_F(GetFileFtpTest, LocalFilesThatCannotBeCreated) {
+    server.Put(kFolder + "/a.zip", "a");
+    struct Case {
+        std::string folder;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"C:\\NADA\\", "O sistema não pode encontrar o caminho especificado."},
+        {"Q:\\OLVAXEN\\", "O sistema não pode encontrar o caminho especificado."},
+        {kLocal + "leia.txt\\", "O nome do diretório é inválido."},
+    };
+    for (const auto& c : cases) {
+        sandbox.form->RichEdit1.log.MutableLines().clear();
+        EXPECT_FALSE(Get("a.zip", c.folder));
+        EXPECT_EQ(sandbox.LogLines(), (std::vector<std::string>{DownloadLine("a.zip", c.folder),
+                                                                "*** Erro: Get , a.zip " + c.folder + " " + c.error}));
+    }
+}
+
+// A folder nobody may write into: read-only permissions, and for a super-user, who ignores
+// them, the immutable attribute. Restored at the end so that the drive map can be removed.
+class LockedFolder {
+public:
+    explicit LockedFolder(const std::filesystem::path& folder) : folder_(folder) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        if (Writable())
+            immutable_ = std::system(("chattr +i '" + folder.string() + "' 2>/dev/null").c_str()) == 0;
+        locked_ = !Writable();
+    }
+    ~LockedFolder() {
+        if (immutable_)
+            (void)std::system(("chattr -i '" + folder_.string() + "'").c_str());
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+    }
+    bool Locked() const { return locked_; }
+
+private:
+    bool Writable() const {
+        const bool written = static_cast<bool>(std::ofstream(folder_ / "sonda"));
+        std::filesystem::remove(folder_ / "sonda");
+        return written;
+    }
+    std::filesystem::path folder_;
+    bool immutable_ = false;
+    bool locked_ = false;
+};
+
+TEST_F(GetFileFtpTest, UnwritableLocalFolder) {
+    server.Put(kFolder + "/a.zip", "a");
+    const LockedFolder locked(sandbox.drives.Host("C:\\OLVAXEN\\bloqueada"));
+    if (!locked.Locked())
+        GTEST_SKIP() << "no way to make a folder read-only here";
+    EXPECT_FALSE(Get("a.zip", "C:\\OLVAXEN\\bloqueada\\"));
+    EXPECT_EQ(sandbox.LogLines().back(), "*** Erro: Get , a.zip C:\\OLVAXEN\\bloqueada\\ Acesso negado.");
+}
+
+TEST_F(GetFileFtpTest, WrongPasswordIsOneConnectLine) {
+    sandbox.drives.settings.ftpPassword = "errada";
+    sandbox.Rebuild();
+    EXPECT_FALSE(Get("a.zip"));
+    EXPECT_EQ(sandbox.LogLines(), std::vector<std::string>{"*** Erro Connect: 530 Authentication failed."});
+}
+
+TEST_F(GetFileFtpTest, ClosedPortIsOneConnectLine) {
+    sandbox.drives.settings.ftpPort = 9;
+    sandbox.Rebuild();
+    EXPECT_FALSE(Get("a.zip"));
+    const auto lines = sandbox.LogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("*** Erro Connect: ", 0), 0u);
+    EXPECT_NE(lines[0].find("Couldn't connect to server"), std::string::npos) << lines[0];
+}
+
+TEST_F(GetFileFtpTest, AbandoningTheRunStopsTheDownload) {
+    server.Put(kFolder + "/grande.zip", Package(8 * 1024 * 1024));
+    sandbox.drives.WriteFile(kLocal + "grande.zip", "anterior");
+    struct AbandoningHost : test::RecordingHost {
+        app::FormModel* form = nullptr;
+        void ProcessMessages() override { form->RequestAbandon(); }
+    } host;
+    app::FormModel form(app::Services{sandbox.os->Services(), host, sandbox.drives.settings});
+    host.form = &form;
+    EXPECT_FALSE(getFileFtp(form, kFolder, kLocal, "grande.zip"));
+    ASSERT_EQ(form.RichEdit1.log.Lines().size(), 2u);
+    EXPECT_EQ(form.RichEdit1.log.Lines()[1].text,
+              "*** Erro: Get , grande.zip " + kLocal + " Operation was aborted by an application callback");
+    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "grande.zip"), "anterior");
+    EXPECT_EQ(form.Gauge1.Progress(), form.Gauge1.MaxValue());
+}
+
+class GetFileFtpDroppingTest : public GetFileFtpTest {
+protected:
+    GetFileFtpDroppingTest() : GetFileFtpTest({"--drop-after", "300000"}) {}
+};
+
+TEST_F(GetFileFtpDroppingTest, LostDataConnectionKeepsTheOldFile) {
+    server.Put(kFolder + "/pacote.zip", Package(2 * 1024 * 1024));
+    sandbox.drives.WriteFile(kLocal + "pacote.zip", "anterior");
+    EXPECT_FALSE(Get("pacote.zip"));
+    const auto lines = sandbox.LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("*** Erro: Get , pacote.zip " + kLocal + " ", 0), 0u) << lines[1];
+    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "pacote.zip"), "anterior");
+    EXPECT_EQ(LocalNames(), (std::vector<std::string>{"leia.txt", "pacote.zip"}));
+}
+
+class GetFileFtpNoSizeTest : public GetFileFtpTest {
+protected:
+    GetFileFtpNoSizeTest() : GetFileFtpTest({"--refuse", "SIZE"}) {}
+};
+
+TEST_F(GetFileFtpNoSizeTest, WithoutASizeTheGaugeShowsActivityAndTheFileArrives) {
+    const std::string bytes = Package(1024 * 1024);
+    server.Put(kFolder + "/pacote.zip", bytes);
+    GaugeRecorder gauge(Form().Gauge1);
+    Form().SetObserver(&gauge);
+    ASSERT_TRUE(Get("pacote.zip"));
+    Form().SetObserver(nullptr);
+    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "pacote.zip"), bytes);
+    EXPECT_TRUE(std::any_of(gauge.states.begin(), gauge.states.end(), [](const auto& s) { return s.indeterminate; }));
+    EXPECT_FALSE(Form().Gauge1.Indeterminate());
+    EXPECT_EQ(Form().Gauge1.MaxValue(), static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(Form().Gauge1.Progress(), Form().Gauge1.MaxValue());
+}
+
+class GetFileFtpHangUpTest : public GetFileFtpTest {
+protected:
+    GetFileFtpHangUpTest() : GetFileFtpTest({"--hang-up-on", "SIZE"}) {}
+};
+
+TEST_F(GetFileFtpHangUpTest, FailedSizeQueryIsOneLine) {
+    EXPECT_FALSE(Get("pacote.zip"));
+    const auto lines = sandbox.LogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string prefix = "*** Erro ao coletar o tamanho do arquivo pacote.zip : ";
+    EXPECT_EQ(lines[0].rfind(prefix, 0), 0u) << lines[0];
+    EXPECT_GT(lines[0].size(), prefix.size());
+}
+
+class PutFileFtpTest : public GetFileFtpTest {
+protected:
+    bool Put(const std::string& password, const std::string& name = "f24-01-02 030405.txt") {
+        return PutFileFtp(Form(), FtpServer::kUser, password, "127.0.0.1", "/www/olvaxen/instalacoes",
+                          "C:\\OLVAXEN\\tmp\\", name);
+    }
+    using FtpServer = test::FtpServer;
+};
+
+TEST_F(PutFileFtpTest, AppendsToTheServerFileAndLogsNothing) {
+    sandbox.drives.WriteFile("C:\\OLVAXEN\\tmp\\f24-01-02 030405.txt", "primeira execução\r\n");
+    ASSERT_TRUE(Put(FtpServer::kPassword));
+    sandbox.drives.WriteFile("C:\\OLVAXEN\\tmp\\f24-01-02 030405.txt", "segunda execução\r\n");
+    ASSERT_TRUE(Put(FtpServer::kPassword));
+    EXPECT_EQ(server.Read("/www/olvaxen/instalacoes/f24-01-02 030405.txt"),
+              "primeira execução\r\nsegunda execução\r\n");
+    EXPECT_TRUE(sandbox.LogLines().empty());
+    const auto commands = server.Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "CWD /www/olvaxen/instalacoes"), commands.end());
+}
+
+TEST_F(PutFileFtpTest, FailuresReturnFalseAndLogNothing) {
+    sandbox.drives.WriteFile("C:\\OLVAXEN\\tmp\\f.txt", "log");
+    EXPECT_FALSE(Put("errada", "f.txt"));
+    EXPECT_FALSE(Put(FtpServer::kPassword, "nenhum.txt"));
+    EXPECT_TRUE(sandbox.LogLines().empty());
+    EXPECT_FALSE(std::filesystem::exists(server.Local("/www/olvaxen/instalacoes/f.txt")));
+    EXPECT_FALSE(std::filesystem::exists(server.Local("/www/olvaxen/instalacoes/nenhum.txt")));
+}
+
+} // namespace
+} // namespace olv::transfer
