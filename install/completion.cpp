@@ -47,9 +47,14 @@ void CompletionStep(app::FormModel& form, const std::string& elapsed) {
 }
 
 void SetupFinishedStep(app::FormModel& form) {
+    form.Log("Aguarde instalação do cnxsetup... ");
+    form.PintaPalavras();
     InstallationRun::WaitForProgram(form, "Setup.exe");
     form.Log(" Setup está fechado. ");
+    form.Gauge2.AddProgress(1);
+    // Shows the data source as the middleware setup left it.
     form.BitBtn15.Click();
+    form.PintaPalavras();
 }
 
 } // namespace olv::install

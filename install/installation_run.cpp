@@ -54,7 +54,8 @@ std::vector<Step> StepTable() {
         {2, Always, Work(SupportShortcutStep), Gauge::Always},
         {3, Checked(&FormModel::CheckBox1), MiddlewareDownloadStep, Gauge::Always},
         {4, Checked(&FormModel::CheckBox2), MiddlewareSetupStep, Gauge::None},
-        {5, Always, Work(SetupFinishedStep), Gauge::Always},
+        // Step 5 steps the gauge itself, before the "Ler" action.
+        {5, Always, Work(SetupFinishedStep), Gauge::None},
         {6, Server, Work(ReportPackageStep), Gauge::Always},
         {7, Checked(&FormModel::CheckBox4), Work(LibrariesStep), Gauge::Always},
         {8, Checked(&FormModel::CheckBox5), Package(8), Gauge::WhenRun},

@@ -45,6 +45,7 @@ TEST_F(InstallationRunTest, NothingCheckedReinstallOnAStationStillRunsTheFixedSt
     EXPECT_EQ(lines[1], IdentificationLine(f.GetComputerNameFunc(), "ERRO"));
     EXPECT_EQ(page.Requests(), 11); // asked again and again until 11 tries
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Pastas criadas."), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Aguarde instalação do cnxsetup... "), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), " Setup está fechado. "), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Versão Demonstração: select empresa ?"), 1);
     EXPECT_EQ(f.Gauge2.Progress(), 18);

@@ -18,7 +18,7 @@ std::string WithoutTrailingSeparators(std::string path) {
 std::u32string Folded(const std::string& name) {
     std::u32string key = app::DecodeUtf8(name);
     for (auto& c : key)
-        c = app::FoldCase(c);
+        c = olv::FoldCase(c);
     return key;
 }
 
