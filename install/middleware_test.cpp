@@ -42,8 +42,8 @@ TEST_F(MiddlewareTest, SetupIsStartedSilentlyInItsOwnFolder) {
     // A setup left extracted by an earlier run, without its package: it is started all the same.
     const auto record = sandbox_.drives.Root() / "setup.txt";
     test::WriteScript(sandbox_.drives, "C:\\OLVAXEN\\install\\cnxsetup\\setup.exe",
-                      "{ pwd; printf '%s\\n' \"$@\"; } > '" + record.string() + ".tmp'\nmv '" +
-                          record.string() + ".tmp' '" + record.string() + "'");
+                      "{ pwd; printf '%s\\n' \"$@\"; } > '" + record.string() + ".tmp'\nmv '" + record.string() +
+                          ".tmp' '" + record.string() + "'");
 
     EXPECT_TRUE(MiddlewareSetupStep(Form()));
     ASSERT_TRUE(test::WaitForFile(record, 3));

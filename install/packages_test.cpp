@@ -38,7 +38,9 @@ struct FailedFetch {
     Lines lines; // what the step writes, in order, besides the transfer's own lines
 };
 
-void PrintTo(const FailedFetch& c, std::ostream* out) { *out << "step " << c.step; }
+void PrintTo(const FailedFetch& c, std::ostream* out) {
+    *out << "step " << c.step;
+}
 
 class FailedFetchTest : public PackagesTest, public ::testing::WithParamInterface<FailedFetch> {};
 

@@ -15,7 +15,9 @@ struct LinkCase {
     const char* lnkinfoTarget; // the label under which lnkinfo shows the target
 };
 
-void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.title; }
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.title;
+}
 
 class ShellLinkTest : public ::testing::TestWithParam<LinkCase> {
 protected:

@@ -1,0 +1,98 @@
+#include "tests/support/installation_fixture.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+namespace olv::test {
+namespace {
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Processes whose command line names a path under `root`: the programs a run started there.
+std::vector<pid_t> ProcessesUnder(const std::filesystem::path& root) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (line.find(root.string() + "/") != std::string::npos)
+            found.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return found;
+}
+
+} // namespace
+
+void PausingHost::Pause(int ms) {
+    RecordingHost::Pause(ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+InstallationFixture::InstallationFixture(const std::vector<std::string>& packageOptions)
+    : odbc(drives.Root() / "odbc") {
+    std::string command = "/usr/bin/python3 " + Quoted(OLV_SOURCE_DIR "/scripts/build_packages.py") + " " +
+                          Quoted(server.Root().string()) + " --setup-library " + Quoted(ConnxSetupLibrary());
+    for (const auto& option : packageOptions)
+        command += " " + Quoted(option);
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("build_packages.py failed: " + command);
+    server.Configure(drives.settings);
+    for (const char* folder : {"C:\\Users\\tecnico\\Desktop", "C:\\Users\\tecnico\\SendTo"})
+        std::filesystem::create_directories(drives.Host(folder));
+    // The middleware's setup registers its driver in the sandbox, not in the machine's files.
+    odbc.Export();
+    Rebuild();
+}
+
+InstallationFixture::~InstallationFixture() {
+    form.reset();
+    // A started program runs in a session of its own; its whole group goes, children (a
+    // sleep) included, so that none keeps the test's output open.
+    for (pid_t pid : ProcessesUnder(drives.Root())) {
+        const pid_t group = ::getpgid(pid);
+        if (group > 0 && group != ::getpgrp())
+            ::kill(-group, SIGKILL);
+        ::kill(pid, SIGKILL);
+    }
+}
+
+void InstallationFixture::Rebuild() {
+    form.reset();
+    os = platform::MakeHostPlatform(drives.settings);
+    form = std::make_unique<app::TForm1>(app::Services{os->Services(), host, drives.settings});
+    form->passMilliseconds = 10; // a one-second pass lasts 10 ms
+}
+
+std::vector<std::string> InstallationFixture::LogLines() const {
+    std::vector<std::string> lines;
+    for (const auto& line : form->RichEdit1.log.Lines())
+        lines.push_back(line.text);
+    return lines;
+}
+
+std::filesystem::path InstallationFixture::Package(const std::string& folder, const std::string& name) const {
+    return server.Root() / "www/olvaxen/publico" / folder / name;
+}
+
+std::string Downloaded(const std::string& ftpFolder, const std::string& file, const std::string& localFolder) {
+    return "Download: " + ftpFolder + "/" + file + " -> " + localFolder + file;
+}
+
+std::vector<std::string> Extracted(const std::string& zip, const std::string& destination, int entries) {
+    return {"Descompactando " + zip + " -> " + destination, "Arquivos Descompactados: " + std::to_string(entries)};
+}
+
+} // namespace olv::test
