@@ -191,5 +191,38 @@ TEST_F(FullInstallationTest, SecondRunFindsTheSupportIconAndMakesTheShortcutsAga
         EXPECT_TRUE(std::filesystem::exists(run.drives.Host(std::string("C:\\Users\\tecnico\\Desktop\\") + link)));
 }
 
+TEST_F(FullInstallationTest, WorkstationWithoutProgramsStillGetsTheGeneralShortcut) {
+    run.Form().RadioGroup2.SetItemIndex(1); // "Estação"
+    run.Form().CheckBox5.SetChecked(false); // no main program package
+    run.Form().BitBtn1Click();
+
+    const Lines log = run.LogLines();
+    for (const char* absent : {"/rel11_total.zip", "/olvaxen.zip"}) {
+        EXPECT_EQ(log.end(),
+                  std::find_if(log.begin(), log.end(),
+                               [&](const std::string& line) { return line.find(absent) != std::string::npos; }))
+            << absent;
+    }
+    EXPECT_FALSE(std::filesystem::exists(run.drives.Host("C:\\OLVAXEN\\exe\\olvaxen.exe")));
+    auto info = test::LnkInfo(run.drives.Host("C:\\Users\\tecnico\\Desktop\\Olvaxen Geral.LNK"));
+    EXPECT_EQ("C:\\olvaxen\\exe\\olvaxen.exe", info["Local path"]);
+}
+
+TEST_F(FullInstallationTest, ClientPackageLeftByAnEarlierRunIsSetUpWithoutADownload) {
+    std::filesystem::create_directories(run.drives.Host("C:\\OLVAXEN\\install"));
+    std::filesystem::copy_file(run.Package("instaladores", "cnxsetup.zip"),
+                               run.drives.Host("C:\\OLVAXEN\\install\\cnxsetup.zip"));
+    run.Form().CheckBox1.SetChecked(false); // "Download cnx"
+    run.Form().BitBtn1Click();
+
+    Lines expected{"Criei icone Chamar suporte."};
+    Append(expected, Extracted(kInstall + "cnxsetup.zip", kInstall, 3));
+    Append(expected, {"Aguarde instalação do cnxsetup... ", " Setup está fechado. "});
+    const Lines log = run.LogLines();
+    const size_t first = std::find(log.begin(), log.end(), expected.front()) - log.begin();
+    EXPECT_EQ(expected, Slice(log, first, expected.size()));
+    EXPECT_NE(std::string::npos, test::ReadHostFile(run.odbc.DriversIni()).find("[CONNX32]"));
+}
+
 } // namespace
 } // namespace olv::install
