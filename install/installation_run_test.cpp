@@ -117,7 +117,7 @@ TEST_F(InstallationRunTest, ClosingDuringARunAsksAndAbandonsTheRun) {
     form.BitBtn15.onClick = [&] { EXPECT_FALSE(form.FormCloseQuery()); };
     form.BitBtn1Click();
     EXPECT_EQ(form.LastRunOutcome(), app::LastRun::Completed);
-    EXPECT_EQ(sandbox.host.messages.size(), 1u);
+    EXPECT_EQ(sandbox.host.questions.size(), 1u);
 
     sandbox.host.confirmAnswer = true;
     form.BitBtn15.onClick = [&] { EXPECT_TRUE(form.FormCloseQuery()); };
@@ -125,7 +125,7 @@ TEST_F(InstallationRunTest, ClosingDuringARunAsksAndAbandonsTheRun) {
     EXPECT_EQ(form.LastRunOutcome(), app::LastRun::Abandoned);
     EXPECT_EQ(Count("    <<< PARABENS"), 1); // only the first run ended
     EXPECT_TRUE(form.FormCloseQuery());      // no run now: closes without asking
-    EXPECT_EQ(sandbox.host.messages.size(), 2u);
+    EXPECT_EQ(sandbox.host.questions.size(), 2u);
 }
 
 TEST_F(InstallationRunTest, WaitForASetupProgramGivesUpAfterAThousandPasses) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace olv {
 namespace {
@@ -14,7 +15,8 @@ protected:
         return path_.string();
     }
     ~SettingsTest() override { std::filesystem::remove(path_); }
-    std::filesystem::path path_ = std::filesystem::temp_directory_path() / "olv-settings-test.ini";
+    std::filesystem::path path_ =
+        std::filesystem::temp_directory_path() / ("olv-settings-test-" + std::to_string(::getpid()) + ".ini");
 };
 
 TEST_F(SettingsTest, ReadsEverySectionAndResolvesRelativeFolders) {

@@ -256,6 +256,7 @@ void ExpectLogShowsModel(const QTextEdit& view, const app::RunLog& log) {
 
 TEST_F(WindowTest, InstalarWritesTheRunIntoTheLog) {
     UncheckEverything();
+    BoxAnswerer answerer("OK"); // the missing packages' extraction errors
     auto* install = Find<QPushButton>("BitBtn1");
     bool disabledDuringRun = false;
     OnceWhen watch([this] { return form->RunInProgress(); },
@@ -270,7 +271,8 @@ TEST_F(WindowTest, InstalarWritesTheRunIntoTheLog) {
     EXPECT_TRUE(view->document()->firstBlock().text().startsWith("*Início: "));
     ExpectLogShowsModel(*view, form->RichEdit1.log);
     EXPECT_EQ(view->textCursor().position(), view->document()->characterCount() - 1); // caret at the end
-    EXPECT_TRUE(view->hasFocus());
+    // The error boxes of the run took the activation; the log keeps the window's focus.
+    EXPECT_EQ(view->window()->focusWidget(), view);
 
     Screenshot("tab1.png");
 }

@@ -35,14 +35,15 @@ public:
     void Pause(int ms) override { pauses.push_back(ms); }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool Confirm(const std::string& text) override {
-        messages.push_back(text);
+        questions.push_back(text);
         return confirmAnswer;
     }
     void CloseWindow() override { closeRequested = true; }
 
     int pumps = 0;
     std::vector<int> pauses;
-    std::vector<std::string> messages;
+    std::vector<std::string> messages;  // message boxes
+    std::vector<std::string> questions; // yes/no boxes
     bool confirmAnswer = true;
     bool closeRequested = false;
 };
