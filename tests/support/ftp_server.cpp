@@ -1,4 +1,5 @@
 #include "tests/support/ftp_server.h"
+#include "tests/support/shell_quote.h"
 
 #include <chrono>
 #include <fstream>
@@ -9,13 +10,6 @@
 
 namespace olv::test {
 namespace {
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 std::string Slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,4 +1,5 @@
 #include "tests/support/installation_fixture.h"
+#include "tests/support/shell_quote.h"
 
 #include <chrono>
 #include <csignal>
@@ -10,13 +11,6 @@
 
 namespace olv::test {
 namespace {
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 // Processes whose command line names a path under `root`: the programs a run started there.
 std::vector<pid_t> ProcessesUnder(const std::filesystem::path& root) {
