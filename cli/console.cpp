@@ -2,13 +2,13 @@
 
 #include "app/keyword_painter.h"
 #include "app/text_encoding.h"
+#include "platform/terminal.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <thread>
-#include <unistd.h>
 
 namespace olv::cli {
 namespace {
@@ -74,7 +74,7 @@ private:
     }
 
     app::KeywordPainter painter_;
-    bool colour_ = ::isatty(STDOUT_FILENO);
+    bool colour_ = platform::StandardOutputIsTerminal();
 };
 
 // Shows the download and extraction gauges on a terminal's standard error.
@@ -93,7 +93,7 @@ public:
 
 private:
     app::FormModel& form_;
-    bool terminal_ = ::isatty(STDERR_FILENO);
+    bool terminal_ = platform::StandardErrorIsTerminal();
 };
 
 app::CheckBox* FindBox(app::TForm1& form, const std::string& caption) {
@@ -190,7 +190,7 @@ int RunUnattended(const Options& options, app::TForm1& form, ConsoleHost& host) 
             status = kAborted;
     }
     form.FormClose();
-    if (::isatty(STDERR_FILENO))
+    if (platform::StandardErrorIsTerminal())
         std::fputs("\n", stderr);
     form.SetObserver(nullptr);
     form.RichEdit1.log.RemoveObserver(&printer);
