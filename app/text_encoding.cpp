@@ -71,6 +71,14 @@ char32_t Cp1252CodePoint(unsigned char byte) {
 
 } // namespace
 
+std::string EncodeUtf8(const std::u32string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t cp : text)
+        AppendUtf8(out, cp);
+    return out;
+}
+
 std::u32string DecodeUtf8(const std::string& utf8) {
     std::u32string out;
     out.reserve(utf8.size());
@@ -121,6 +129,5 @@ std::string Cp1252ToUtf8(const std::string& bytes) {
         AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(c)));
     return out;
 }
-
 
 } // namespace olv::app

@@ -13,6 +13,8 @@ std::string Utf8ToCp1252(const std::string& utf8);
 std::string Cp1252ToUtf8(const std::string& bytes);
 bool IsValidUtf8(const std::string& bytes);
 
+// UTF-8 of code points.
+std::string EncodeUtf8(const std::u32string& text);
 // Code points of a UTF-8 text.
 std::u32string DecodeUtf8(const std::string& utf8);
 

@@ -54,23 +54,9 @@ private:
                 current = at[i];
                 out += current ? (current->color == app::kKeywordGreen ? "\033[1;32m" : "\033[1;31m") : "\033[0;34m";
             }
-            out += Encode(chars[i]);
+            out += app::EncodeUtf8(std::u32string(1, chars[i]));
         }
         return out + "\033[0m";
-    }
-    static std::string Encode(char32_t c) {
-        std::string s;
-        if (c < 0x80) {
-            s += static_cast<char>(c);
-        } else if (c < 0x800) {
-            s += static_cast<char>(0xC0 | (c >> 6));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            s += static_cast<char>(0xE0 | (c >> 12));
-            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        return s;
     }
 
     app::KeywordPainter painter_;
