@@ -1,6 +1,6 @@
-#include "platform/qt/log_view.h"
+#include "gui/qt/log_view.h"
 
-#include "platform/qt/look.h"
+#include "gui/qt/look.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
