@@ -129,8 +129,9 @@ TEST_F(InstallationRunTest, ClosingDuringARunAsksAndAbandonsTheRun) {
 }
 
 TEST_F(InstallationRunTest, WaitForASetupProgramGivesUpAfterAThousandPasses) {
-    test::NamedProcess setup(sandbox.drives.Root() / "bin", "Setup.exe");
-    InstallationRun::WaitForProgram(form, "Setup.exe");
+    const std::string name = test::UniqueProgramName("Setup");
+    test::NamedProcess setup(sandbox.drives.Root() / "bin", name);
+    InstallationRun::WaitForProgram(form, name);
     EXPECT_EQ(sandbox.host.pauses.size(), 1000u);
     EXPECT_EQ(form.Gauge1.MaxValue(), 0);
 }

@@ -1,5 +1,7 @@
 #include "install/process_exists.h"
 
+#include <algorithm>
+
 namespace olv::install {
 namespace {
 
@@ -19,13 +21,14 @@ std::string FilePart(const std::string& path) {
 } // namespace
 
 bool ProcessExists(platform::Processes& processes, const std::string& name) {
+    return ProcessExists(processes.Snapshot(), name);
+}
+
+bool ProcessExists(const std::vector<std::string>& snapshot, const std::string& name) {
     const std::string wanted = AsciiUpper(name);
-    bool found = false;
-    for (const auto& executable : processes.Snapshot()) {
-        if (AsciiUpper(FilePart(executable)) == wanted || AsciiUpper(executable) == wanted)
-            found = true;
-    }
-    return found;
+    return std::any_of(snapshot.begin(), snapshot.end(), [&](const std::string& executable) {
+        return AsciiUpper(FilePart(executable)) == wanted || AsciiUpper(executable) == wanted;
+    });
 }
 
 } // namespace olv::install
