@@ -25,7 +25,7 @@ std::u32string Folded(const std::string& name) {
 // Creating a folder that another step created meanwhile is no failure.
 Status CreateOne(platform::Files& files, const std::string& folder) {
     Status created = files.CreateDirectory(folder);
-    return created || files.DirectoryExists(folder) ? Status::Ok() : created;
+    return created || created.kind == ErrorKind::Exists ? Status::Ok() : created;
 }
 
 } // namespace
@@ -56,7 +56,7 @@ Status Destination::Prepare() {
         return made;
     const auto host = files_.NativePath(root_);
     if (!host)
-        return Status::Error(root_);
+        return Status::Error(ErrorKind::NotFound, root_);
     folders_[U""] = Folder{root_, *host, false, {}};
     return Status::Ok();
 }
@@ -76,7 +76,7 @@ Status Destination::Resolve(const std::vector<std::string>& names, Folder*& fold
             }
             const auto host = files_.NativePath(path);
             if (!host)
-                return Status::Error(path);
+                return Status::Error(ErrorKind::NotFound, path);
             found = folders_.emplace(key, Folder{path, *host, false, {}}).first;
         }
         folder = &found->second;

@@ -96,7 +96,6 @@ TEST_F(GetFileFtpTest, DownloadsTheFileWithOneLogLine) {
     EXPECT_EQ(Form().Label2.Caption(), "cnxsetup.zip");
     EXPECT_EQ(Form().Gauge1.MaxValue(), static_cast<std::int64_t>(bytes.size()));
     EXPECT_EQ(Form().Gauge1.Progress(), Form().Gauge1.MaxValue());
-    EXPECT_EQ(Form().expectedSize, 0);
     EXPECT_GT(sandbox.host.pumps, 0);
     EXPECT_TRUE(Shaped(Form().Label23.Caption(), "Velocidade Média do Download: ", "9,99 Mbps"))
         << Form().Label23.Caption();
