@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace olv::install {
 namespace {
@@ -139,6 +140,64 @@ TEST_F(InstallationRunTest, WaitWithoutTheProgramMakesOnePass) {
     form.passMilliseconds = 1000;
     InstallationRun::WaitForProgram(form, "NoSuchSetup.exe");
     EXPECT_EQ(sandbox.host.pauses, std::vector<int>{1000});
+}
+
+// With every option on, turning one off skips the work of the steps it gates and no other.
+TEST(StepGatesTest, EachOptionGatesItsOwnSteps) {
+    using app::FormModel;
+    struct Case {
+        const char* caption; // the option as the window shows it
+        std::function<void(FormModel&)> turnOff;
+        std::set<int> skipped;
+    };
+    const auto box = [](app::CheckBox FormModel::*member, const char* caption) {
+        return [member, caption](FormModel& form) {
+            EXPECT_EQ((form.*member).Caption(), caption);
+            (form.*member).SetChecked(false);
+        };
+    };
+    const auto item = [](app::RadioGroup FormModel::*member, const char* caption) {
+        return [member, caption](FormModel& form) {
+            EXPECT_EQ((form.*member).Items().at(1), caption);
+            (form.*member).SetItemIndex(1);
+        };
+    };
+    const Case cases[] = {
+        {"(nenhuma)", [](FormModel&) {}, {}},
+        {"Criar Pastas", box(&FormModel::CheckBox3, "Criar Pastas"), {1}},
+        {"Download cnx", box(&FormModel::CheckBox1, "Download cnx"), {3}},
+        {"Executar cnx client", box(&FormModel::CheckBox2, "Executar cnx client"), {4}},
+        {"Dlls adicionais", box(&FormModel::CheckBox4, "Dlls adicionais"), {7}},
+        {"Programas", box(&FormModel::CheckBox5, "Programas"), {8}},
+        {"Schemas", box(&FormModel::CheckBox7, "Schemas"), {16}},
+        {"OlvZip", box(&FormModel::CheckBox9, "OlvZip"), {}},
+        {"Connx", box(&FormModel::CheckBox10, "Connx"), {17}},
+        {"Dat Demonstração", box(&FormModel::CheckBox11, "Dat Demonstração"), {}},
+        {"Estação e config", box(&FormModel::CheckBox12, "Estação e config"), {}},
+        {"Crystal11", box(&FormModel::CheckBox19, "Crystal11"), {22}},
+        {"RPTs CR11", box(&FormModel::CheckBox21, "RPTs CR11"), {}},
+        {"Estação", item(&FormModel::RadioGroup2, "Estação"), {6, 19}},
+        {"Re-Instalar", item(&FormModel::RadioGroup1, "Re-Instalar"), {19, 20}},
+    };
+    for (const Case& c : cases) {
+        test::FormSandbox sandbox;
+        app::TForm1& form = *sandbox.form;
+        for (app::CheckBox* option : app::OptionsSetByTodos(form))
+            option->SetChecked(true);
+        c.turnOff(form);
+        std::vector<Step> steps = StepTable();
+        std::set<int> ran, expected;
+        for (Step& step : steps) {
+            step.work = [&ran, number = step.number](FormModel&) {
+                ran.insert(number);
+                return true;
+            };
+            if (!c.skipped.count(step.number))
+                expected.insert(step.number);
+        }
+        EXPECT_EQ(InstallationRun(form, steps).Execute(), RunOutcome::Completed) << c.caption;
+        EXPECT_EQ(ran, expected) << c.caption;
+    }
 }
 
 TEST(IdentificationLineTest, CutsTheComputerNameTo20Characters) {
