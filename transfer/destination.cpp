@@ -61,9 +61,9 @@ Status Destination::Prepare() {
     return Status::Ok();
 }
 
-Status Destination::Resolve(const std::vector<std::string>& names, Folder*& folder) {
+Result<Destination::Folder*> Destination::Resolve(const std::vector<std::string>& names) {
     std::u32string key;
-    folder = &folders_.at(key);
+    Folder* folder = &folders_.at(key);
     for (const auto& name : names) {
         key += U'\\';
         key += Folded(name);
@@ -81,7 +81,7 @@ Status Destination::Resolve(const std::vector<std::string>& names, Folder*& fold
         }
         folder = &found->second;
     }
-    return Status::Ok();
+    return folder;
 }
 
 Destination::Folder& Destination::Listed(Folder& folder) {
@@ -94,17 +94,16 @@ Destination::Folder& Destination::Listed(Folder& folder) {
 }
 
 Status Destination::MakeFolders(const std::vector<std::string>& folders) {
-    Folder* folder = nullptr;
-    return Resolve(folders, folder);
+    return Resolve(folders).AsStatus();
 }
 
-Status Destination::FilePlace(const std::vector<std::string>& folders, const std::string& fileName, Place& place) {
-    Folder* folder = nullptr;
-    if (Status resolved = Resolve(folders, folder); !resolved)
-        return resolved;
-    const auto known = Listed(*folder).files.emplace(Folded(fileName), fileName).first;
-    place = {folder->hostPath, known->second};
-    return Status::Ok();
+Result<Destination::Place> Destination::FilePlace(const std::vector<std::string>& folders,
+                                                  const std::string& fileName) {
+    const auto folder = Resolve(folders);
+    if (!folder)
+        return folder.AsStatus();
+    const auto known = Listed(**folder).files.emplace(Folded(fileName), fileName).first;
+    return Place{(*folder)->hostPath, known->second};
 }
 
 } // namespace olv::transfer

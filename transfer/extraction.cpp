@@ -70,11 +70,11 @@ void Extraction::ExtractEntry(platform::ZipArchive& archive, size_t index) {
             Fail(entry.name, made.message);
         return;
     }
-    Destination::Place place;
-    if (Status placed = destination_.FilePlace(path->folders, path->file, place); !placed)
-        return Fail(entry.name, placed.message);
-    Status written =
-        archive.Extract(index, place.hostFolder, place.fileName, [this](std::uint64_t position) { Advance(position); });
+    const auto place = destination_.FilePlace(path->folders, path->file);
+    if (!place)
+        return Fail(entry.name, place.Message());
+    Status written = archive.Extract(index, place->hostFolder, place->fileName,
+                                     [this](std::uint64_t position) { Advance(position); });
     if (!written)
         Fail(entry.name, written.message);
 }
