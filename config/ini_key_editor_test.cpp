@@ -2,6 +2,7 @@
 
 #include "platform/host_platform.h"
 #include "tests/support/sandbox.h"
+#include "text/encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,7 @@ namespace fs = std::filesystem;
 const std::string kFile = "C:\\olvaxen\\exe\\estacao.ini";
 
 std::string Utf16(const std::u16string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
+    return "\xFF\xFE" + text::Utf16LeBytes(text);
 }
 
 bool Writable(const fs::path& file) {
