@@ -76,6 +76,13 @@ TEST_F(IniKeyEditorTest, WritesTheValueInWindows1252) {
     EXPECT_EQ(drives.ReadFile(kFile), "[servidor] \r\nnome=\\\\JO\xC3O-?\\c\r\n** 0=VERS\xC3O\r\n");
 }
 
+TEST_F(IniKeyEditorTest, FindsAccentedNamesOfAWindows1252FileInAnotherCase) {
+    const std::string others = "** \x80\x81\x8D\x8F\x90\x9D\x9F\xFF\r\n";
+    drives.WriteFile(kFile, "[Se\xE7\xE3o]\r\nop\xE7\xE3o=1\r\n" + others);
+    ASSERT_TRUE(ini.WriteString("SEÇÃO", "OPÇÃO", "2"));
+    EXPECT_EQ(drives.ReadFile(kFile), "[Se\xE7\xE3o]\r\nOP\xC7\xC3O=2\r\n" + others);
+}
+
 TEST_F(IniKeyEditorTest, KeepsAUtf8FileInUtf8) {
     drives.WriteFile(kFile, "\xEF\xBB\xBF[servidor]\nletra=C:\nnome=VERS\xC3\x83O\n");
     ASSERT_TRUE(ini.WriteString("servidor", "letra", "S:"));

@@ -6,8 +6,7 @@
 namespace olv::install {
 
 // Whether a running process has the executable name `name` (ASCII letters compared
-// without regard to case, accented ones exactly, as the ERP's own tools compare them; a full
-// path matches by its file-name part or as a whole).
+// without regard to case; a full path matches by its file-name part or as a whole).
 bool ProcessExists(platform::Processes& processes, const std::string& name);
 
 } // namespace olv::install

@@ -20,16 +20,17 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-std::vector<std::string_view> SplitAtSeparators(std::string_view path) {
-    std::vector<std::string_view> parts;
+std::vector<std::string_view> SplitPath(std::string_view path) {
+    std::vector<std::string_view> names;
     size_t start = 0;
     for (size_t i = 0; i <= path.size(); ++i) {
         if (i == path.size() || IsSeparator(path[i])) {
-            parts.push_back(path.substr(start, i - start));
+            if (i > start)
+                names.push_back(path.substr(start, i - start));
             start = i + 1;
         }
     }
-    return parts;
+    return names;
 }
 
 bool IsDriveLetter(char c) {

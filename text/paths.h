@@ -7,8 +7,9 @@ namespace olv::text {
 
 // "\" and "/" both separate the folders of a Windows path.
 bool IsSeparator(char c);
-// The parts between separators, empty ones included ("a\\b\" -> a, "", b, "").
-std::vector<std::string_view> SplitAtSeparators(std::string_view path);
+// The names between separators, without the empty ones that doubled or final separators leave
+// ("a\\\\b\\" -> a, b).
+std::vector<std::string_view> SplitPath(std::string_view path);
 
 // An ASCII letter.
 bool IsDriveLetter(char c);

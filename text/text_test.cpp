@@ -230,8 +230,10 @@ TEST(Paths, DrivesAndSeparators) {
         EXPECT_EQ(IsDrivePath(c.text), c.drivePath) << c.text;
     }
     EXPECT_TRUE(IsSeparator('\\') && IsSeparator('/') && !IsSeparator(':'));
-    EXPECT_EQ(SplitAtSeparators("a\\\\b/c\\"), (std::vector<std::string_view>{"a", "", "b", "c", ""}));
-    EXPECT_EQ(SplitAtSeparators(""), (std::vector<std::string_view>{""}));
+    EXPECT_EQ(SplitPath("a\\\\b/c\\"), (std::vector<std::string_view>{"a", "b", "c"}));
+    EXPECT_EQ(SplitPath("\\\\SERVIDOR\\c"), (std::vector<std::string_view>{"SERVIDOR", "c"}));
+    EXPECT_EQ(SplitPath("/"), std::vector<std::string_view>{});
+    EXPECT_EQ(SplitPath(""), std::vector<std::string_view>{});
 }
 
 TEST(Paths, FileNameAndFolder) {

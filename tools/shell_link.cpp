@@ -122,9 +122,7 @@ std::string Header(std::uint32_t flags, int iconIndex) {
 
 // The names after the drive ("C:\\a\\b" -> a, b).
 std::vector<std::string_view> Components(std::string_view path) {
-    std::vector<std::string_view> parts = text::SplitAtSeparators(path.substr(3));
-    std::erase(parts, std::string_view());
-    return parts;
+    return text::SplitPath(path.substr(3));
 }
 
 } // namespace

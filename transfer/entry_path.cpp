@@ -10,7 +10,7 @@ bool OnlyDotsAndSpaces(std::string_view part) {
 }
 
 bool Refused(std::string_view part) {
-    return part.find(':') != std::string_view::npos || (OnlyDotsAndSpaces(part) && part != "." && !part.empty());
+    return part.find(':') != std::string_view::npos || (OnlyDotsAndSpaces(part) && part != ".");
 }
 
 } // namespace
@@ -19,10 +19,10 @@ std::optional<EntryPath> SafeEntryPath(const std::string& name, bool folder) {
     if (name.empty() || text::IsSeparator(name[0]))
         return std::nullopt;
     EntryPath path;
-    for (const auto part : text::SplitAtSeparators(name)) {
+    for (const auto part : text::SplitPath(name)) {
         if (Refused(part))
             return std::nullopt;
-        if (part != "." && !part.empty())
+        if (part != ".")
             path.folders.emplace_back(part);
     }
     if (folder)

@@ -8,13 +8,6 @@
 namespace olv::platform::posix {
 namespace {
 
-// The names between separators, without empty ones.
-std::vector<std::string_view> Split(std::string_view path) {
-    std::vector<std::string_view> parts = text::SplitAtSeparators(path);
-    std::erase(parts, std::string_view());
-    return parts;
-}
-
 void Append(std::vector<std::string>& into, std::span<const std::string_view> parts) {
     for (const auto part : parts) {
         if (part == ".")
@@ -33,7 +26,7 @@ void Append(std::vector<std::string>& into, std::span<const std::string_view> pa
 std::optional<WindowsPath> ParseWindowsPath(const std::string& path, const std::string& current) {
     WindowsPath result;
     if (path.size() >= 2 && text::IsSeparator(path[0]) && text::IsSeparator(path[1])) {
-        const auto parts = Split(std::string_view(path).substr(2));
+        const auto parts = text::SplitPath(std::string_view(path).substr(2));
         if (parts.size() < 2)
             return std::nullopt;
         result.root = "\\\\" + text::UpperAscii(parts[0]) + "\\" + text::UpperAscii(parts[1]);
@@ -43,7 +36,7 @@ std::optional<WindowsPath> ParseWindowsPath(const std::string& path, const std::
     if (text::StartsWithDrive(path)) {
         // "S:OLVAXEN" is relative to the drive's current folder, its root here.
         result.root = text::UpperAscii(path.substr(0, 2));
-        Append(result.components, Split(std::string_view(path).substr(2)));
+        Append(result.components, text::SplitPath(std::string_view(path).substr(2)));
         return result;
     }
     auto base = ParseWindowsPath(current, "");
@@ -52,7 +45,7 @@ std::optional<WindowsPath> ParseWindowsPath(const std::string& path, const std::
     result = *base;
     if (!path.empty() && text::IsSeparator(path[0]))
         result.components.clear();
-    Append(result.components, Split(path));
+    Append(result.components, text::SplitPath(path));
     return result;
 }
 
