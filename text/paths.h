@@ -8,7 +8,7 @@ namespace olv::text {
 // "\" and "/" both separate the folders of a Windows path.
 bool IsSeparator(char c);
 // The names between separators, without the empty ones that doubled or final separators leave
-// ("a\\\\b\\" -> a, b).
+// ("OLVAXEN\\exe/" -> OLVAXEN, exe).
 std::vector<std::string_view> SplitPath(std::string_view path);
 
 // An ASCII letter.
