@@ -2,6 +2,7 @@
 
 #include "app/time_text.h"
 #include "config/ini_key_editor.h"
+#include "text/paths.h"
 
 #include <vector>
 
@@ -27,13 +28,6 @@ std::vector<StationKey> StationKeys(const std::string& letter, const std::string
     };
 }
 
-// A drive letter and its colon. Anything else would make the server's file a path relative
-// to the current folder and write a letter the ERP cannot use.
-bool IsDriveLetter(const std::string& text) {
-    return text.size() == 2 && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
-           text[1] == ':';
-}
-
 void ReplaceByServerCopy(app::RunContext& run, const std::string& root, const std::string& local,
                          const std::string& server) {
     auto& files = run.Os().files;
@@ -51,7 +45,9 @@ void ReplaceByServerCopy(app::RunContext& run, const std::string& root, const st
 
 void CopyStationFile(app::RunContext& run, const std::string& root, const std::string& serverLetter,
                      const std::string& serverName) {
-    if (!IsDriveLetter(serverLetter)) {
+    // Anything but a drive would make the server's file a path relative to the current folder
+    // and write a letter the ERP cannot use.
+    if (!text::IsDrive(serverLetter)) {
         run.Log("*** Letra do servidor inválida: \"" + serverLetter + "\"");
         return;
     }

@@ -1,26 +1,15 @@
 #include "platform/settings.h"
 
+#include "text/names.h"
+#include "text/paths.h"
+
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 namespace olv {
 namespace {
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return "";
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
 
 // Host folders may be given relative to the settings file.
 std::string HostFolder(const std::string& value, const std::string& settingsFile) {
@@ -40,7 +29,7 @@ public:
     Parser(const std::string& path, Settings& settings) : path_(path), s_(settings) {}
 
     Status Line(int number, const std::string& raw) {
-        Status read = Read(Trim(raw));
+        Status read = Read(std::string(text::Trim(raw)));
         if (!read)
             read.message = path_ + ", linha " + std::to_string(number) + ": " + read.message;
         return read;
@@ -53,7 +42,7 @@ private:
         if (line.front() == '[') {
             if (line.back() != ']')
                 return Problem("seção sem \"]\"");
-            section_ = Upper(Trim(line.substr(1, line.size() - 2)));
+            section_ = text::UpperAscii(text::Trim(line.substr(1, line.size() - 2)));
             if (!KnownSection(section_))
                 return Problem("seção desconhecida [" + section_ + "]");
             return Status::Ok();
@@ -63,8 +52,8 @@ private:
             return Problem("linha sem \"=\"");
         if (section_.empty())
             return Problem("chave fora de uma seção");
-        const std::string key = Trim(line.substr(0, equals));
-        const std::string value = Trim(line.substr(equals + 1));
+        const std::string key(text::Trim(line.substr(0, equals)));
+        const std::string value(text::Trim(line.substr(equals + 1)));
         if (key.empty())
             return Problem("chave vazia");
         return Assign(key, value);
@@ -78,7 +67,7 @@ private:
     }
 
     Status Assign(const std::string& key, const std::string& value) {
-        const std::string k = Upper(key);
+        const std::string k = text::UpperAscii(key);
         if (section_ == "FTP")
             return Ftp(k, value);
         if (section_ == "PAGINAS")
@@ -93,8 +82,8 @@ private:
             return Status::Ok();
         }
         if (section_ == "UNIDADES") {
-            const std::string letter = k.size() == 2 && k[1] == ':' ? k.substr(0, 1) : k;
-            if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'Z')
+            const std::string letter = text::IsDrive(k) ? k.substr(0, 1) : k;
+            if (letter.size() != 1 || !text::IsDriveLetter(letter[0]))
                 return Problem("letra de unidade inválida \"" + key + "\"");
             s_.drives[letter[0]] = HostFolder(value, path_);
             return Status::Ok();
@@ -174,6 +163,8 @@ Result<Settings> LoadSettings(const std::string& path) {
         ++number;
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
             line.erase(0, 3);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back(); // a CR LF line end
         if (Status read = parser.Line(number, line); !read)
             return read;
     }

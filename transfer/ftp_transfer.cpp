@@ -1,12 +1,10 @@
 // Downloads from and uploads to the maker's FTP server.
+#include "text/messages.h"
 #include "transfer/progress.h"
 #include "transfer/transfer.h"
 
 namespace olv::transfer {
 namespace {
-
-// What Windows says when a path leads nowhere, for a local path on no known drive.
-const char* const kPathNotFound = "O sistema não pode encontrar o caminho especificado.";
 
 // Raised after a complete download; the gauge stops at its total, so it shows the file done.
 constexpr std::int64_t kDownloadDoneRaise = 1000000;
@@ -20,7 +18,7 @@ Status Download(app::RunContext& run, platform::FtpSession& session, TransferSta
                 const std::string& target) {
     const auto hostPath = run.Os().files.NativePath(target);
     if (!hostPath)
-        return Status::Error(ErrorKind::NotFound, kPathNotFound);
+        return Status::Error(ErrorKind::NotFound, text::kPathNotFound);
     WorkEvents events(run, state);
     Status got = session.Get(name, *hostPath, [&events](std::int64_t received) { return events.Received(received); });
     events.Finish(got.ok);
