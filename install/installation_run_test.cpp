@@ -5,8 +5,10 @@
 #include "tests/support/sandbox.h"
 
 #include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <set>
+#include <unistd.h>
 
 namespace olv::install {
 namespace {
@@ -77,10 +79,15 @@ TEST_F(InstallationRunTest, EndsWithTheBannerTheElapsedTimeAndTheSavedLog) {
     UncheckEverything();
     form.BitBtn1Click();
     const auto lines = sandbox.LogLines();
-    const auto end = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.rfind("    <<< PARABENS SISTEMA INSTALADO COM SUCESSO >>> Tempo decorrido: 00:00:0", 0) == 0;
-    });
+    const std::string banner = "    <<< PARABENS SISTEMA INSTALADO COM SUCESSO >>> Tempo decorrido: ";
+    const auto end =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(banner, 0) == 0; });
     ASSERT_NE(end, lines.end());
+    // hh:mm:ss; how long the run took depends on the machine.
+    const std::string elapsed = end->substr(banner.size());
+    ASSERT_EQ(elapsed.size(), 8u) << *end;
+    for (size_t at : {0, 1, 3, 4, 6, 7})
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(elapsed[at]))) << *end;
     // The upload to the closed port fails: its line stays only in the window.
     EXPECT_EQ(lines.back(), "ftpnaook");
     const auto saved = std::filesystem::directory_iterator(sandbox.drives.Host("C:\\OLVAXEN\\tmp"));
@@ -130,8 +137,10 @@ TEST_F(InstallationRunTest, ClosingDuringARunAsksAndAbandonsTheRun) {
 }
 
 TEST_F(InstallationRunTest, WaitForASetupProgramGivesUpAfterAThousandPasses) {
-    test::NamedProcess setup(sandbox.drives.Root() / "bin", "Setup.exe");
-    InstallationRun::WaitForProgram(form, "Setup.exe");
+    // A name of this test's own: a "Setup.exe" would hold up the runs of tests alongside.
+    const std::string name = "Setup" + std::to_string(::getpid()) + ".exe";
+    test::NamedProcess setup(sandbox.drives.Root() / "bin", name);
+    InstallationRun::WaitForProgram(form, name);
     EXPECT_EQ(sandbox.host.pauses.size(), 1000u);
     EXPECT_EQ(form.Gauge1.MaxValue(), 0);
 }
