@@ -1,8 +1,9 @@
 #include "config/settings_files.h"
 
 #include "app/time_text.h"
-#include "config/ini_text.h"
 #include "config/template_text.h"
+#include "text/encoding.h"
+#include "text/names.h"
 
 namespace olv::config {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // The settings file keeps key names as typed; they are found without regard to case.
 std::string TemplateSetting(const Settings& settings, const std::string& name) {
     for (const auto& [key, value] : settings.templates) {
-        if (SameName(key, name))
+        if (text::SameName(key, name))
             return value;
     }
     return "";
@@ -18,60 +19,60 @@ std::string TemplateSetting(const Settings& settings, const std::string& name) {
 
 // The first character of a text, a whole UTF-8 sequence when it is not ASCII.
 std::string FirstCharacter(const std::string& text) {
-    if (text.empty())
-        return "";
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return text.substr(0, length);
+    return text.empty() ? "" : text.substr(0, text::NextUtf8(text).length);
 }
 
 // The letter under which this computer reaches the ERP's data: the server's when its data
 // folder answers there, else the install root's.
-std::string DataLetter(app::FormModel& form) {
-    const std::string server = FirstCharacter(form.Edit4.Text());
-    if (!server.empty() && form.Os().files.FileExists(server + ":\\olvaxen\\dat\\fatcdemp.dat"))
+std::string DataLetter(platform::Files& files, const std::string& root, const std::string& serverLetter) {
+    const std::string server = FirstCharacter(serverLetter);
+    if (!server.empty() && files.FileExists(server + ":\\olvaxen\\dat\\fatcdemp.dat"))
         return server;
-    return FirstCharacter(form.Edit1.Text());
+    return FirstCharacter(root);
 }
 
-TemplateValues Values(app::FormModel& form) {
-    const Settings& settings = form.Config();
+TemplateValues Values(app::RunContext& run, const std::string& root, const std::string& serverLetter,
+                      const std::string& serverName) {
+    const Settings& settings = run.Config();
     TemplateValues values{
-        {"letra", DataLetter(form)},    {"raiz", form.Edit1.Text()},       {"servidor", form.Edit5.Text()},
-        {"ftp_host", settings.ftpHost}, {"ftp_usuario", settings.ftpUser},
+        {"letra", DataLetter(run.Os().files, root, serverLetter)},
+        {"raiz", root},
+        {"servidor", serverName},
+        {"ftp_host", settings.ftpHost},
+        {"ftp_usuario", settings.ftpUser},
     };
     for (const char* name : kTemplateSettings)
         values[name] = TemplateSetting(settings, name);
     return values;
 }
 
-Status WriteFromTemplate(app::FormModel& form, const std::string& folder, const std::string& name,
+Status WriteFromTemplate(app::RunContext& run, const std::string& folder, const std::string& name,
                          std::string_view text, TemplateValues& values) {
-    auto& files = form.Os().files;
+    auto& files = run.Os().files;
     std::string target = folder + name + ".ini";
     if (files.FileExists(target))
         target = folder + name + "VAZIO.ini";
-    form.Log("Criar " + target);
+    run.Log("Criar " + target);
     if (files.FileExists(target))
         return Status::Ok();
-    auto& clock = form.Os().clock;
+    auto& clock = run.Os().clock;
     values["carimbo"] = app::DateTimeText(clock.Now(), clock.Locale());
     const Status written = files.WriteFile(target, FileBytes(RenderTemplate(text, values)));
     if (!written)
         return written;
-    form.Log("Criado " + target);
+    run.Log("Criado " + target);
     return Status::Ok();
 }
 
 } // namespace
 
-Status Cria_Est_Conf(app::FormModel& form) {
-    TemplateValues values = Values(form);
-    const std::string root = form.Edit1.Text();
-    const Status site = WriteFromTemplate(form, root + "olvaxen\\", "config", kSiteTemplate, values);
+Status Cria_Est_Conf(app::RunContext& run, const std::string& root, const std::string& serverLetter,
+                     const std::string& serverName) {
+    TemplateValues values = Values(run, root, serverLetter, serverName);
+    const Status site = WriteFromTemplate(run, root + "olvaxen\\", "config", kSiteTemplate, values);
     if (!site)
         return site;
-    return WriteFromTemplate(form, root + "olvaxen\\exe\\", "estacao", kStationTemplate, values);
+    return WriteFromTemplate(run, root + "olvaxen\\exe\\", "estacao", kStationTemplate, values);
 }
 
 } // namespace olv::config

@@ -39,15 +39,16 @@ int main(int argc, char** argv) {
     }
     const auto system = platform::MakeSystemInfo(Settings{});
     const bool window = !options.unattended && system->HasDisplay();
-    Settings settings;
     const std::string file =
         options.settingsFile.empty() ? DefaultSettingsFile(system->ProgramPath()) : options.settingsFile;
-    if (!LoadSettings(file, settings, error)) {
+    const auto loaded = LoadSettings(file);
+    if (!loaded) {
         if (window)
-            gui::ShowStartupError(argc, argv, error);
-        std::cerr << "instalador: " << error << "\n";
+            gui::ShowStartupError(argc, argv, loaded.Message());
+        std::cerr << "instalador: " << loaded.Message() << "\n";
         return cli::kUsage;
     }
+    const Settings& settings = loaded.Value();
     auto host = platform::MakeHostPlatform(settings);
     if (window)
         return gui::RunWindow(argc, argv, settings, host->Services());

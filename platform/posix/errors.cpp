@@ -1,5 +1,7 @@
 #include "platform/posix/errors.h"
 
+#include "text/messages.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -8,7 +10,7 @@ namespace olv::platform::posix {
 std::string ErrorText(int error) {
     switch (error) {
     case ENOENT:
-        return "O sistema não pode encontrar o caminho especificado.";
+        return text::kPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -28,6 +30,30 @@ std::string ErrorText(int error) {
     default:
         return std::strerror(error);
     }
+}
+
+ErrorKind ErrorKindOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return ErrorKind::NotFound;
+    case EEXIST:
+        return ErrorKind::Exists;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return ErrorKind::Denied;
+    case ENOSPC:
+    case EDQUOT:
+        return ErrorKind::NoSpace;
+    default:
+        return ErrorKind::Other;
+    }
+}
+
+Status ErrnoStatus(int error) {
+    return Status::Error(ErrorKindOf(error), ErrorText(error));
 }
 
 } // namespace olv::platform::posix
