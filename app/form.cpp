@@ -19,7 +19,18 @@ void TForm1::BindHandlers() {
 }
 
 void TForm1::FormCreate() {
+    ReportMissingDrives();
     PressLer();
+}
+
+// A drive whose host folder is missing makes every path on it fail later, with no word on why.
+void TForm1::ReportMissingDrives() {
+    for (const auto& [letter, folder] : Config().drives) {
+        const std::string drive = std::string(1, letter) + ":";
+        if (!Os().files.DirectoryExists(drive + "\\"))
+            Log("*** Pasta da unidade " + drive + " não encontrada: " + folder + " ([unidades] de " +
+                Config().sourceFile + ")");
+    }
 }
 
 void TForm1::FormShow() {

@@ -28,6 +28,7 @@ public:
 
 private:
     void BindHandlers();
+    void ReportMissingDrives();
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
 };

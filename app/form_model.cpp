@@ -28,6 +28,8 @@ const std::vector<std::string> kSchemaHint = {".rav = leiautes de impressão de 
 
 FormModel::FormModel(Services services)
     : RunContext(services.os, services.host, services.settings, RichEdit1.log, *this), painter_(ListBox1.items) {
+    for (const auto& secret : Config().Secrets())
+        RichEdit1.log.Conceal(secret);
     Register();
     ApplyLook();
     caption = "ERP OLVAXEN - INSTALADOR - v.7-3-24 - Fone e whats : " + Config().supportPhone;

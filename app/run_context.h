@@ -33,11 +33,28 @@ public:
     virtual void ExtractionPercent(int percent) = 0;
 };
 
+// The front end as the work sees it: what a message box or a question shows has the run log's
+// secrets masked, as the log's own lines do.
+class ConcealingHost : public platform::Host {
+public:
+    ConcealingHost(platform::Host& host, const RunLog& log) : host_(host), log_(log) {}
+    void ProcessMessages() override { host_.ProcessMessages(); }
+    void Pause(int ms) override { host_.Pause(ms); }
+    void ShowMessage(const std::string& text) override { host_.ShowMessage(log_.Masked(text)); }
+    bool Confirm(const std::string& text) override { return host_.Confirm(log_.Masked(text)); }
+    void CloseWindow() override { host_.CloseWindow(); }
+
+private:
+    platform::Host& host_;
+    const RunLog& log_;
+};
+
 class RunContext {
 public:
+    // `log` is only kept here, not used, so it may be a member of a derived class.
     RunContext(platform::Platform& os, platform::Host& host, const Settings& settings, RunLog& log,
                ProgressSink& progress)
-        : os_(os), host_(host), settings_(settings), log_(log), progress_(progress) {}
+        : os_(os), host_(host, log), settings_(settings), log_(log), progress_(progress) {}
     virtual ~RunContext() = default;
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
@@ -65,7 +82,7 @@ public:
 
 private:
     platform::Platform& os_;
-    platform::Host& host_;
+    ConcealingHost host_;
     const Settings& settings_;
     RunLog& log_;
     ProgressSink& progress_;

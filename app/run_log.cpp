@@ -4,7 +4,8 @@
 
 namespace olv::app {
 
-void RunLog::Add(const std::string& message) {
+void RunLog::Add(const std::string& text) {
+    const std::string message = secrets_.Masked(text);
     size_t start = 0;
     for (;;) {
         const size_t end = message.find_first_of("\r\n", start);

@@ -1,6 +1,7 @@
 #pragma once
 // The run log: an append-only list of lines, each with the keyword spans painted on it.
 #include "app/controls.h"
+#include "text/outside.h"
 
 #include <string>
 #include <vector>
@@ -31,8 +32,13 @@ public:
 class RunLog {
 public:
     // One message is one line; a message holding line breaks becomes several lines, as the
-    // rich text box makes of it.
+    // rich text box makes of it. Concealed secrets are masked first, so they reach neither the
+    // window, the console nor the saved and uploaded file.
     void Add(const std::string& message);
+    // A secret (a password) that no line may show; an empty one is ignored.
+    void Conceal(std::string secret) { secrets_.Add(std::move(secret)); }
+    // The text with the concealed secrets masked, for texts shown elsewhere (message boxes).
+    std::string Masked(std::string_view text) const { return secrets_.Masked(text); }
     const std::vector<LogLine>& Lines() const { return lines_; }
     std::vector<LogLine>& MutableLines() { return lines_; }
     size_t Size() const { return lines_.size(); }
@@ -48,6 +54,7 @@ private:
     void Append(std::string text);
     std::vector<LogLine> lines_;
     std::vector<RunLogObserver*> observers_;
+    text::Secrets secrets_;
 };
 
 } // namespace olv::app

@@ -4,8 +4,15 @@
 #include "platform/files.h"
 
 #include <string>
+#include <string_view>
 
 namespace olv::config {
+
+// The bytes of an ini file with the key set (see SetIniKey), in the file's encoding:
+// Windows-1252, or UTF-8 / UTF-16 when the bytes start with that byte-order mark. Section,
+// key and value are UTF-8. Fails on UTF-16 that is not well formed.
+Result<std::string> EditIniBytes(std::string_view bytes, const std::string& section, const std::string& key,
+                                 const std::string& value);
 
 class IniKeyEditor {
 public:

@@ -57,7 +57,9 @@ Status WriteFromTemplate(app::RunContext& run, const std::string& folder, const 
         return Status::Ok();
     auto& clock = run.Os().clock;
     values["carimbo"] = app::DateTimeText(clock.Now(), clock.Locale());
-    const Status written = files.WriteFile(target, FileBytes(RenderTemplate(text, values)));
+    // A file that appeared meanwhile is kept too; a full disk leaves no cut file behind, which a
+    // later run would take for the site's own.
+    const Status written = files.WriteNewFile(target, FileBytes(RenderTemplate(text, values)));
     if (!written)
         return written;
     run.Log("Criado " + target);

@@ -6,11 +6,6 @@
 
 namespace olv::config {
 
-// The [modelos] settings that go into the files, by their names in the settings file.
-inline constexpr const char* kTemplateSettings[] = {
-    "contato_fabricante", "atendimento_fabricante", "contabilidade", "smtp_notas",
-    "pop_notas",          "remetente_notas",        "senha_notas",   "copia_notas"};
-
 // Writes both files from their templates, for the install root (ending in a backslash), the
 // server letter ("S:") and the server name ("\\SERVIDOR\c") given. An existing file is never
 // touched: the template goes to config(VAZIO).ini / estacao(VAZIO).ini beside it, or nowhere

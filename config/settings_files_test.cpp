@@ -1,6 +1,7 @@
 #include "config/settings_files.h"
 
 #include "config/test_helpers.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/test_clock.h"
 
@@ -154,6 +155,22 @@ TEST_F(SettingsFilesTest, MissingProgramFolderFailsAfterTheSiteFile) {
     EXPECT_EQ(sandbox.LogLines(),
               (std::vector<std::string>{"Criar " + kSiteFile, "Criado " + kSiteFile, "Criar " + kStationFile}));
     EXPECT_EQ(Read(kSiteFile), Fixture("config_C.ini"));
+}
+
+// A cut config.ini would be taken for the site's own by every later run, which would then put
+// the template aside as configVAZIO.ini: a full disk leaves no file at all.
+TEST_F(SettingsFilesTest, AFullDiskLeavesNoCutFileAndTheNextRunWritesItWhole) {
+    Status written;
+    {
+        test::FileSizeLimit full(1024);
+        written = Write();
+    }
+    EXPECT_EQ(written.kind, ErrorKind::NoSpace);
+    EXPECT_FALSE(std::filesystem::exists(sandbox.drives.Host(kSiteFile)));
+    EXPECT_EQ(sandbox.LogLines(), std::vector<std::string>{"Criar " + kSiteFile});
+    ASSERT_TRUE(Write().ok);
+    EXPECT_EQ(Read(kSiteFile), Fixture("config_C.ini"));
+    EXPECT_FALSE(std::filesystem::exists(sandbox.drives.Host("C:\\olvaxen\\configVAZIO.ini")));
 }
 
 TEST_F(SettingsFilesTest, AnotherInstallRootHoldsTheFilesAndGivesTheDataLetter) {

@@ -1,6 +1,7 @@
 #include "config/station_copy.h"
 
 #include "config/test_helpers.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/test_clock.h"
 
@@ -152,44 +153,34 @@ TEST_F(StationCopyTest, AKeyThatCannotBeWrittenIsShownAndEndsTheClick) {
     EXPECT_TRUE(sandbox.LogLines().empty());
 }
 
-// The real files, except that every copy fails: a copy that fails after the rename cannot be
-// brought about with real files by a user who may read everything.
-class FilesWithoutCopy : public platform::Files {
-public:
-    explicit FilesWithoutCopy(platform::Files& real) : real_(real) {}
-    bool FileExists(const std::string& p) override { return real_.FileExists(p); }
-    bool DirectoryExists(const std::string& p) override { return real_.DirectoryExists(p); }
-    Status CreateDirectory(const std::string& p) override { return real_.CreateDirectory(p); }
-    Status Move(const std::string& f, const std::string& t) override { return real_.Move(f, t); }
-    Status Copy(const std::string&, const std::string&, bool) override {
-        return Status::Error(ErrorKind::Denied, "Acesso negado.");
-    }
-    Status DeleteFile(const std::string& p) override { return real_.DeleteFile(p); }
-    Status RemoveDirectory(const std::string& p) override { return real_.RemoveDirectory(p); }
-    std::vector<std::string> List(const std::string& f) override { return real_.List(f); }
-    Result<std::string> ReadFile(const std::string& p) override { return real_.ReadFile(p); }
-    Status WriteFile(const std::string& p, const std::string& b) override { return real_.WriteFile(p, b); }
-    Status SetCurrentDirectory(const std::string& p) override { return real_.SetCurrentDirectory(p); }
-    std::string GetCurrentDirectory() override { return real_.GetCurrentDirectory(); }
-    std::optional<std::string> NativePath(const std::string& p) override { return real_.NativePath(p); }
-
-private:
-    platform::Files& real_;
-};
-
-// The old settings stay in the kept copy; the local name then holds the seven keys alone.
-TEST_F(StationCopyTest, AFailedCopyIsLoggedAndTheOldFileStaysKept) {
+// The old settings stay in the kept copy; the local name then holds the seven keys alone, not
+// a copy cut where the disk filled up.
+TEST_F(StationCopyTest, ACopyThatFillsTheDiskIsLoggedAndTheOldFileStaysKept) {
     Write(kLocal, "antigo\r\n");
-    Write(kServer, Fixture("estacao_C.ini"));
-    const platform::Platform& real = sandbox.os->Services();
-    FilesWithoutCopy files(real.files);
-    platform::Platform services{files, real.processes, clock, real.http, real.system, real.ftp, real.zip};
-    app::TForm1 form(app::Services{services, sandbox.host, sandbox.drives.settings});
-    form.BitBtn18.Click();
-    EXPECT_EQ(form.RichEdit1.log.Size(), 2u);
-    EXPECT_EQ(form.RichEdit1.log.Last(), "NÃO Copiei " + kServer + " para " + kLocal);
+    Write(kServer, Fixture("estacao_C.ini")); // 3919 bytes
+    {
+        test::FileSizeLimit full(2048);
+        Click();
+    }
+    EXPECT_EQ(sandbox.LogLines(),
+              (std::vector<std::string>{"Renomeei " + kLocal, "NÃO Copiei " + kServer + " para " + kLocal}));
     EXPECT_EQ(Read(kKept), "antigo\r\n");
     EXPECT_EQ(Read(kLocal).substr(0, 22), "[servidor]\r\nletra=S:\r\n");
+    EXPECT_EQ(Read(kLocal).find("[BANCO]"), std::string::npos);
+}
+
+// Setting a key rewrites the whole file: on a full disk the file stays exactly as it was.
+TEST_F(StationCopyTest, AKeyWriteOnAFullDiskLeavesTheFileAsItWas) {
+    Write(kLocal, Fixture("estacao_C.ini"));
+    {
+        test::FileSizeLimit full(2048);
+        Click();
+    }
+    EXPECT_EQ(sandbox.host.messages, std::vector<std::string>{"Unable to write to " + kLocal});
+    EXPECT_EQ(Read(kLocal), Fixture("estacao_C.ini"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.drives.Host("C:\\olvaxen\\exe")),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 class BadServerLetterTest : public StationCopyTest, public ::testing::WithParamInterface<std::string> {};

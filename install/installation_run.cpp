@@ -5,6 +5,7 @@
 #include "install/process_exists.h"
 #include "install/public_ip.h"
 #include "install/steps.h"
+#include "text/outside.h"
 
 namespace olv::install {
 namespace {
@@ -129,7 +130,7 @@ void InstallationRun::Identify() {
 }
 
 std::string IdentificationLine(const std::string& computerName, const std::string& address) {
-    return computerName.substr(0, kComputerNameShown) + " " + address;
+    return text::SingleLine(computerName.substr(0, kComputerNameShown)) + " " + address;
 }
 
 void InstallationRun::StepGauge2() {

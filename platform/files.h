@@ -23,6 +23,7 @@ public:
     // Rename of a file or a whole folder; fails (kind Exists) when the target exists, or when
     // it is on another drive.
     virtual Status Move(const std::string& from, const std::string& to) = 0;
+    // The copy takes the target's name only once complete, as WriteFile / WriteNewFile do.
     virtual Status Copy(const std::string& from, const std::string& to, bool failIfExists) = 0;
     virtual Status DeleteFile(const std::string& path) = 0;
     // Removes an empty folder only.
@@ -31,8 +32,13 @@ public:
     virtual std::vector<std::string> List(const std::string& folder) = 0;
     // The whole content of a file.
     virtual Result<std::string> ReadFile(const std::string& path) = 0;
-    // Replaces the file's content (creates it when missing; its folder must exist).
+    // Replaces the file's content (creates it when missing; its folder must exist). The bytes go
+    // to a new file beside it that takes the name once complete: a failure (a full disk) leaves
+    // the old file as it was, or no file.
     virtual Status WriteFile(const std::string& path, const std::string& bytes) = 0;
+    // The same for a file that must not exist yet: fails (kind Exists) when the name is taken,
+    // also by a file that appeared meanwhile, which stays as it was.
+    virtual Status WriteNewFile(const std::string& path, const std::string& bytes) = 0;
     virtual Status SetCurrentDirectory(const std::string& path) = 0;
     virtual std::string GetCurrentDirectory() = 0;
 
@@ -40,6 +46,13 @@ public:
     // themselves (downloads, extraction). Resolves existing components case-insensitively;
     // nullopt when the drive or share is unknown.
     virtual std::optional<std::string> NativePath(const std::string& path) = 0;
+    // Below a host folder found so: the folder `name` inside it, created when missing, as a host
+    // path; and the names in a host folder. They let an extraction resolve each folder once,
+    // from its parent, however deep an archive's folders go.
+    virtual Result<std::string> NativeFolder(const std::string& hostFolder, const std::string& name) = 0;
+    virtual std::vector<std::string> ListNative(const std::string& hostFolder) = 0;
+    // Bytes free for this user on the disk of a path; nullopt when unknown.
+    virtual std::optional<std::uint64_t> FreeSpace(const std::string& path) = 0;
 };
 
 } // namespace olv::platform

@@ -1,7 +1,7 @@
 #pragma once
 // A file written under a temporary name beside its target, which it replaces in one step
 // once complete; until then an older file of that name stays as it was. Used by the
-// backends that write downloads and extracted entries.
+// backends that write downloads, extracted entries and every file they replace or create.
 #include "platform/status.h"
 
 #include <cstddef>
@@ -15,6 +15,15 @@ namespace olv::platform {
 struct FileStamp {
     bool executable = false;
     std::optional<std::int64_t> modified; // seconds since 1970-01-01 UTC
+    // Unix permission bits to give the file as they are (the file of a name being replaced
+    // keeps its own); without them a new file gets the usual ones.
+    std::optional<std::uint32_t> permissions;
+};
+
+// How a finished file takes its name.
+enum class Publish {
+    Replace,     // over a file of that name, if any
+    KeepExisting // only when the name is free; a file of that name stays and the commit fails (Exists)
 };
 
 class ReplacingFile {
@@ -28,13 +37,19 @@ public:
     // used for one file after the other.
     Status Create(const std::string& target, const FileStamp& stamp = {});
     Status Write(const char* data, std::size_t size);
-    // Closes the temporary file and moves it over the target.
+    // Closes the temporary file and moves it over the target. For the many files of a
+    // download or an extraction: the data may still be on its way to the disk.
     Status Commit();
+    // For the files someone relies on (settings, shortcuts, the saved log): the data reaches
+    // the disk first, and a failure on the way, a full disk among them, leaves the target as
+    // it was, or absent.
+    Status CommitDurably(Publish publish);
     // Removes the temporary file; the target is left alone.
     void Discard();
 
 private:
     Status Flush();
+    Status Finish(bool sync, Publish publish);
 
     std::intptr_t handle_ = -1;
     std::string target_;

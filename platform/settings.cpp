@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace olv {
 namespace {
@@ -28,14 +29,21 @@ class Parser {
 public:
     Parser(const std::string& path, Settings& settings) : path_(path), s_(settings) {}
 
-    Status Line(int number, const std::string& raw) {
+    Status Line(int number, std::string_view raw) {
         Status read = Read(std::string(text::Trim(raw)));
-        if (!read)
-            read.message = path_ + ", linha " + std::to_string(number) + ": " + read.message;
-        return read;
+        return read ? read : Place(number, read.message);
+    }
+
+    // A file without any section sets nothing: an empty or truncated file, or the wrong one.
+    Status End(int lines) const {
+        return section_.empty() ? Place(std::max(lines, 1), "nenhuma seção no arquivo") : Status::Ok();
     }
 
 private:
+    Status Place(int number, const std::string& what) const {
+        return Status::Error(path_ + ", linha " + std::to_string(number) + ": " + what);
+    }
+
     Status Read(const std::string& line) {
         if (line.empty() || line[0] == ';' || line[0] == '#')
             return Status::Ok();
@@ -77,10 +85,8 @@ private:
                          {"TELEFONE", &s_.supportPhone}});
         if (section_ == "SERVIDORES")
             return Text(k, value, {{"PRIMEIRO", &s_.firstServerCandidate}, {"SEGUNDO", &s_.secondServerCandidate}});
-        if (section_ == "MODELOS") {
-            s_.templates[key] = value;
-            return Status::Ok();
-        }
+        if (section_ == "MODELOS")
+            return Template(k, value);
         if (section_ == "UNIDADES") {
             const std::string letter = text::IsDrive(k) ? k.substr(0, 1) : k;
             if (letter.size() != 1 || !text::IsDriveLetter(letter[0]))
@@ -120,6 +126,17 @@ private:
         return Text(k, value, {{"HOST", &s_.ftpHost}, {"USUARIO", &s_.ftpUser}, {"SENHA", &s_.ftpPassword}});
     }
 
+    // Stored under the setting's own spelling, so the writers find it whatever case the file uses.
+    Status Template(const std::string& k, const std::string& value) {
+        for (const char* name : kTemplateSettings) {
+            if (k == text::UpperAscii(name)) {
+                s_.templates[name] = value;
+                return Status::Ok();
+            }
+        }
+        return Problem("chave desconhecida \"" + k + "\"");
+    }
+
     Status SpecialFolder(const std::string& k, const std::string& value) {
         if (k == "AREA_DE_TRABALHO")
             s_.specialFolders[16] = value;
@@ -150,27 +167,50 @@ private:
 
 } // namespace
 
-Result<Settings> LoadSettings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Status::Error(ErrorKind::NotFound, "Arquivo de configurações não encontrado: " + path);
+std::vector<std::string> Settings::Secrets() const {
+    std::vector<std::string> secrets{ftpPassword};
+    if (const auto mail = templates.find(kMailPasswordSetting); mail != templates.end())
+        secrets.push_back(mail->second);
+    return secrets;
+}
+
+Result<Settings> ParseSettings(std::string_view text, const std::string& path) {
     Settings settings;
     settings.sourceFile = path;
     Parser parser(path, settings);
-    std::string line;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
-            line.erase(0, 3);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back(); // a CR LF line end
-        if (Status read = parser.Line(number, line); !read)
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1); // a CR LF line end
+        if (Status read = parser.Line(++number, line); !read)
             return read;
     }
+    if (Status ended = parser.End(number); !ended)
+        return ended;
     if (settings.stateFolder.empty())
         settings.stateFolder = HostFolder("estado", path);
     return settings;
+}
+
+Result<Settings> LoadSettings(const std::string& path) {
+    std::error_code error;
+    const auto kind = std::filesystem::status(path, error).type();
+    if (kind == std::filesystem::file_type::not_found)
+        return Status::Error(ErrorKind::NotFound, "Arquivo de configurações não encontrado: " + path);
+    // A folder or a pipe would read as nothing, or wait for a writer for ever.
+    if (kind != std::filesystem::file_type::regular)
+        return Status::Error("Arquivo de configurações não é um arquivo comum: " + path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Status::Error(ErrorKind::Denied, "Arquivo de configurações não pôde ser lido: " + path);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return ParseSettings(bytes.str(), path);
 }
 
 } // namespace olv

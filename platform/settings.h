@@ -5,8 +5,18 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace olv {
+
+// The [modelos] settings that go into the ERP's settings files, by their names in the
+// settings file; any other name there is a mistake.
+inline constexpr const char* kTemplateSettings[] = {
+    "contato_fabricante", "atendimento_fabricante", "contabilidade", "smtp_notas",
+    "pop_notas",          "remetente_notas",        "senha_notas",   "copia_notas"};
+// The one among them that is a password.
+inline constexpr const char kMailPasswordSetting[] = "senha_notas";
 
 struct Settings {
     std::string sourceFile; // the file these values came from
@@ -23,7 +33,7 @@ struct Settings {
     std::string firstServerCandidate = "SERVIDOR";
     std::string secondServerCandidate = "SERVER";
 
-    // Values placed into the site settings files (keys as in the [modelos] section).
+    // Values placed into the site settings files, by the names of kTemplateSettings.
     std::map<std::string, std::string> templates;
 
     // Drive letter (upper case) -> host folder.
@@ -36,10 +46,16 @@ struct Settings {
     std::map<std::string, std::string> tools;
     // Where the installer keeps the registry keys that have no host equivalent.
     std::string stateFolder;
+
+    // The passwords among these values (FTP, mailbox), which nothing may show, save or send.
+    std::vector<std::string> Secrets() const;
 };
 
-// Reads a settings file. A missing file or a malformed line fails with a message naming the
-// file and the line.
+// Reads a settings file. A missing file, one that is not a regular file, one without any
+// section and a malformed line fail with a message naming the file (and the line).
 Result<Settings> LoadSettings(const std::string& path);
+// The same for the text of a settings file; `path` names it in messages and is where
+// relative host folders start.
+Result<Settings> ParseSettings(std::string_view text, const std::string& path);
 
 } // namespace olv

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace olv {
@@ -24,7 +25,7 @@ TEST_F(SettingsTest, ReadsEverySectionAndResolvesRelativeFolders) {
         LoadSettings(Write("; comment\n[ftp]\nhost = 127.0.0.1\nporta = 2121\nsenha = segredo\n"
                            "[unidades]\nc: = unidades/C\n[compartilhamentos]\n\\\\srv\\c = /srv/c\n"
                            "[pastas]\narea_de_trabalho = C:\\Desktop\n[ferramentas]\nnotepad.exe = nano\n"
-                           "[modelos]\nemail = a@b.c\n"));
+                           "[modelos]\nSMTP_Notas = smtp.b.c\n"));
     ASSERT_TRUE(loaded) << loaded.Message();
     const Settings& s = loaded.Value();
     EXPECT_EQ(s.ftpHost, "127.0.0.1");
@@ -35,7 +36,7 @@ TEST_F(SettingsTest, ReadsEverySectionAndResolvesRelativeFolders) {
     EXPECT_EQ(s.shares.at("\\\\SRV\\C"), "/srv/c");
     EXPECT_EQ(s.specialFolders.at(16), "C:\\Desktop");
     EXPECT_EQ(s.tools.at("NOTEPAD.EXE"), "nano");
-    EXPECT_EQ(s.templates.at("email"), "a@b.c");
+    EXPECT_EQ(s.templates.at("smtp_notas"), "smtp.b.c");
 }
 
 TEST_F(SettingsTest, NamesTheFileAndLineOfAMistake) {
@@ -48,11 +49,35 @@ TEST_F(SettingsTest, NamesTheFileAndLineOfAMistake) {
           Case{"host = x\n", ", linha 1: chave fora de uma seção"},
           Case{"[fpt]\n", ", linha 1: seção desconhecida [FPT]"}, Case{"[ftp\n", ", linha 1: seção sem \"]\""},
           Case{"[unidades]\nCC = x\n", ", linha 2: letra de unidade inválida \"CC\""},
-          Case{"[paginas]\nsuporte = x\nfone = y\n", ", linha 3: chave desconhecida \"FONE\""}}) {
+          Case{"[paginas]\nsuporte = x\nfone = y\n", ", linha 3: chave desconhecida \"FONE\""},
+          Case{"[modelos]\nsenha_nota = x\n", ", linha 2: chave desconhecida \"SENHA_NOTA\""},
+          Case{"", ", linha 1: nenhuma seção no arquivo"},
+          Case{"; só comentários\n\n# e linhas vazias\n", ", linha 3: nenhuma seção no arquivo"}}) {
         const auto loaded = LoadSettings(Write(c.text));
         EXPECT_FALSE(loaded);
         EXPECT_EQ(loaded.Message(), path_.string() + c.message);
     }
+}
+
+TEST_F(SettingsTest, APathThatIsNoRegularFileIsRefusedWithoutReadingIt) {
+    const std::filesystem::path folder = path_.string() + ".d";
+    const std::filesystem::path pipe = path_.string() + ".fifo";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& path : {folder, pipe}) {
+        // A pipe without a writer would block the read for ever.
+        const auto loaded = LoadSettings(path.string());
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(loaded.Message(), "Arquivo de configurações não é um arquivo comum: " + path.string());
+    }
+    std::filesystem::remove(folder);
+    std::filesystem::remove(pipe);
+}
+
+TEST_F(SettingsTest, TheSecretsAreTheFtpAndMailboxPasswords) {
+    const auto loaded = LoadSettings(Write("[ftp]\nsenha = s1\n[modelos]\nSenha_Notas = s2\n"));
+    ASSERT_TRUE(loaded) << loaded.Message();
+    EXPECT_EQ(loaded->Secrets(), (std::vector<std::string>{"s1", "s2"}));
 }
 
 TEST_F(SettingsTest, AMissingFileIsNamed) {

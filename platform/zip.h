@@ -24,6 +24,11 @@ struct ZipEntry {
     std::uint64_t size = 0; // uncompressed bytes
 };
 
+// Why a zip reader refuses an entry whose data another entry was read from: an archive built
+// so is damaged or made to fill the disk. (An entry whose data inflates past its declared size
+// is refused as "Zip archive inconsistent", in the zip readers' own words.)
+inline constexpr char kZipOverlapping[] = "dados sobrepostos aos de outra entrada; não foi extraído";
+
 // Bytes of the current entry written so far.
 using ZipProgress = std::function<void(std::uint64_t written)>;
 
@@ -33,8 +38,10 @@ public:
     virtual const std::vector<ZipEntry>& Entries() const = 0;
     // Writes the content of entry `index` as the file `fileName` of the host folder
     // `hostFolder`. The file is replaced only when the entry was read in full and its check
-    // sum matched, so a damaged entry never leaves a damaged file. Keeps the entry's
-    // modification time and, for entries made on Unix, whether the file is executable.
+    // sum matched, so a damaged entry never leaves a damaged file. An entry that shares data
+    // with another (kZipOverlapping) or inflates past its declared size is refused and stopped
+    // there. Keeps the entry's modification time and, for entries made on Unix, whether the
+    // file is executable.
     virtual Status Extract(std::size_t index, const std::string& hostFolder, const std::string& fileName,
                            const ZipProgress& progress) = 0;
 };

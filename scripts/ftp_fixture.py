@@ -54,6 +54,9 @@ def add_arguments(parser):
                         help="answer this command with 502, as a server that lacks it (repeatable)")
     parser.add_argument("--hang-up-on", action="append", default=[], metavar="COMMAND",
                         help="close the control connection when this command arrives (repeatable)")
+    parser.add_argument("--answer", action="append", default=[], metavar="COMMAND=REPLY",
+                        help="answer this command with REPLY, where {password} stands for the server's password "
+                             "and \\r, \\n for line breaks, as a hostile server may (repeatable)")
     parser.add_argument("--auth-delay", type=float, default=3.0,
                         help="seconds the server waits before refusing a log-in")
     parser.add_argument("--stop-on-eof", action="store_true", help="stop when standard input ends")
@@ -91,6 +94,11 @@ def make_handler(args, root):
     transcript = open(args.transcript, "a", buffering=1) if args.transcript else None
     refused = {command.upper() for command in args.refuse}
     hang_up = {command.upper() for command in args.hang_up_on}
+    answers = {}
+    for answer in args.answer:
+        command, reply = answer.split("=", 1)
+        reply = reply.replace("{password}", args.password).replace("\\r", "\r").replace("\\n", "\n")
+        answers[command.upper()] = reply
 
     class FixtureHandler(FTPHandler):
         def pre_process_command(self, line, cmd, arg):
@@ -100,6 +108,8 @@ def make_handler(args, root):
                 self.close()
             elif cmd in refused:
                 self.respond("502 Command not implemented.")
+            elif cmd in answers:
+                self.respond(answers[cmd])
             else:
                 super().pre_process_command(line, cmd, arg)
 

@@ -1,16 +1,13 @@
 #include "transfer/destination.h"
 
 #include "text/names.h"
+#include "text/paths.h"
 
 namespace olv::transfer {
 namespace {
 
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
 std::string WithoutTrailingSeparators(std::string path) {
-    while (path.size() > 1 && IsSeparator(path.back()))
+    while (path.size() > 1 && text::IsSeparator(path.back()))
         path.pop_back();
     return path;
 }
@@ -24,17 +21,22 @@ Status CreateOne(platform::Files& files, const std::string& folder) {
 } // namespace
 
 Status ForceDirectories(platform::Files& files, const std::string& folder) {
-    const std::string path = WithoutTrailingSeparators(folder);
-    if (files.DirectoryExists(path))
-        return Status::Ok();
-    const auto cut = path.find_last_of("\\/");
-    // Stop at a drive or a share: a missing one cannot be created.
-    const bool hasParent = cut != std::string::npos && cut > 2 && path.find_first_not_of("\\/") < cut;
-    if (hasParent) {
-        if (Status parent = ForceDirectories(files, path.substr(0, cut)); !parent)
-            return parent;
+    // The missing folders, deepest first, up to one that exists or to a drive or a share, which
+    // cannot be created; a loop, so that no path is too deep for it.
+    std::vector<std::string> missing;
+    for (std::string path = WithoutTrailingSeparators(folder); !files.DirectoryExists(path);) {
+        missing.push_back(path);
+        const auto cut = path.find_last_of("\\/");
+        const bool hasParent = cut != std::string::npos && cut > 2 && path.find_first_not_of("\\/") < cut;
+        if (!hasParent)
+            break;
+        path = WithoutTrailingSeparators(path.substr(0, cut));
     }
-    return CreateOne(files, path);
+    for (auto parent = missing.rbegin(); parent != missing.rend(); ++parent) {
+        if (Status created = CreateOne(files, *parent); !created)
+            return created;
+    }
+    return Status::Ok();
 }
 
 Destination::Destination(platform::Files& files, const std::string& folder)
@@ -50,37 +52,40 @@ Status Destination::Prepare() {
     const auto host = files_.NativePath(root_);
     if (!host)
         return Status::Error(ErrorKind::NotFound, root_);
-    folders_[U""] = Folder{root_, *host, false, {}};
+    top_ = std::make_unique<Folder>(Folder{*host, false, {}, {}});
     return Status::Ok();
 }
 
 Result<Destination::Folder*> Destination::Resolve(const std::vector<std::string>& names) {
-    std::u32string key;
-    Folder* folder = &folders_.at(key);
+    Folder* folder = top_.get();
     for (const auto& name : names) {
-        key += U'\\';
-        key += text::FoldedName(name);
-        auto found = folders_.find(key);
-        if (found == folders_.end()) {
-            const std::string path = folder->windowsPath + "\\" + name;
-            if (!files_.DirectoryExists(path)) {
-                if (Status created = CreateOne(files_, path); !created)
-                    return created;
-            }
-            const auto host = files_.NativePath(path);
-            if (!host)
-                return Status::Error(ErrorKind::NotFound, path);
-            found = folders_.emplace(key, Folder{path, *host, false, {}}).first;
-        }
-        folder = &found->second;
+        const auto subfolder = Subfolder(*folder, name);
+        if (!subfolder)
+            return subfolder;
+        folder = *subfolder;
     }
     return folder;
 }
 
+// The folder `name` inside `parent`: one already resolved, else the one on disk whatever its
+// spelling, else a new one.
+Result<Destination::Folder*> Destination::Subfolder(Folder& parent, const std::string& name) {
+    const std::u32string key = text::FoldedName(name);
+    if (const auto known = parent.subfolders.find(key); known != parent.subfolders.end())
+        return known->second.get();
+    const auto [spelled, isNew] = Listed(parent).names.emplace(key, name);
+    const auto host = files_.NativeFolder(parent.hostPath, spelled->second);
+    if (!host)
+        return host.AsStatus();
+    // A folder the listing did not hold was just made, and is empty.
+    auto folder = std::make_unique<Folder>(Folder{*host, isNew, {}, {}});
+    return parent.subfolders.emplace(key, std::move(folder)).first->second.get();
+}
+
 Destination::Folder& Destination::Listed(Folder& folder) {
     if (!folder.listed) {
-        for (const auto& name : files_.List(folder.windowsPath))
-            folder.files.emplace(text::FoldedName(name), name);
+        for (const auto& name : files_.ListNative(folder.hostPath))
+            folder.names.emplace(text::FoldedName(name), name);
         folder.listed = true;
     }
     return folder;
@@ -95,7 +100,7 @@ Result<Destination::Place> Destination::FilePlace(const std::vector<std::string>
     const auto folder = Resolve(folders);
     if (!folder)
         return folder.AsStatus();
-    const auto known = Listed(**folder).files.emplace(text::FoldedName(fileName), fileName).first;
+    const auto known = Listed(**folder).names.emplace(text::FoldedName(fileName), fileName).first;
     return Place{(*folder)->hostPath, known->second};
 }
 

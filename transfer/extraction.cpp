@@ -1,4 +1,5 @@
 // Zip extraction into the installation's folders.
+#include "text/outside.h"
 #include "transfer/destination.h"
 #include "transfer/entry_path.h"
 #include "transfer/transfer.h"
@@ -14,6 +15,14 @@ constexpr size_t kErrorsShown = 10;
 
 const char* const kOutsideDestination = "caminho fora da pasta de destino; não foi extraído";
 
+// The uncompressed bytes the archive declares, no more than the largest figure there is.
+std::uint64_t DeclaredBytes(const std::vector<platform::ZipEntry>& entries) {
+    std::uint64_t total = 0;
+    for (const auto& entry : entries)
+        total = entry.size > UINT64_MAX - total ? UINT64_MAX : total + entry.size;
+    return total;
+}
+
 // One run of the extraction: the archive's entries written under the destination with their
 // folder names, replacing files of the same name. Errors are gathered for one message.
 class Extraction {
@@ -27,7 +36,11 @@ public:
 private:
     void ExtractEntry(platform::ZipArchive& archive, size_t index);
     void Advance(std::uint64_t position);
-    void Fail(const std::string& what, const std::string& message) { errors_.push_back(what + ": " + message); }
+    bool Fits(const std::vector<platform::ZipEntry>& entries);
+    // Names and messages come from the archive and the libraries: one line each in the box.
+    void Fail(const std::string& what, const std::string& message) {
+        errors_.push_back(text::SingleLine(what) + ": " + text::SingleLine(message));
+    }
 
     app::RunContext& run_;
     Destination& destination_;
@@ -40,18 +53,19 @@ private:
 size_t Extraction::Run(const std::string& archivePath) {
     auto opened = run_.Os().zip.Open(archivePath);
     if (!opened) {
-        errors_.push_back(opened.Message());
+        errors_.push_back(text::SingleLine(opened.Message()));
         return 0;
     }
     platform::ZipArchive& archive = *opened.Value();
     const auto& entries = archive.Entries();
-    for (const auto& entry : entries)
-        total_ += entry.size;
+    total_ = DeclaredBytes(entries);
     nextPump_ = run_.Os().clock.Steady() + kPumpInterval;
     if (Status prepared = destination_.Prepare(); !prepared) {
-        errors_.push_back(prepared.message);
+        errors_.push_back(text::SingleLine(prepared.message));
         return entries.size();
     }
+    if (!Fits(entries))
+        return entries.size();
     for (size_t i = 0; i < entries.size(); ++i) {
         ExtractEntry(archive, i);
         done_ += entries[i].size;
@@ -77,6 +91,18 @@ void Extraction::ExtractEntry(platform::ZipArchive& archive, size_t index) {
                                      [this](std::uint64_t position) { Advance(position); });
     if (!written)
         Fail(entry.name, written.message);
+}
+
+// An archive that declares more than the disk holds would fill it and still fail: nothing of it
+// is written. (The readers stop an entry that inflates past its declared size.)
+bool Extraction::Fits(const std::vector<platform::ZipEntry>& entries) {
+    const auto free = run_.Os().files.FreeSpace(destination_.Root());
+    const std::uint64_t needed = DeclaredBytes(entries);
+    if (!free || needed <= *free)
+        return true;
+    errors_.push_back("espaço insuficiente em " + destination_.Root() + ": " + std::to_string(needed) +
+                      " bytes a descompactar, " + std::to_string(*free) + " livres; nada foi extraído");
+    return false;
 }
 
 // The gauge follows the whole archive's bytes in per cent; the window's events run now and then.

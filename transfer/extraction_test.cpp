@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace olv::transfer {
 namespace {
@@ -185,6 +186,109 @@ TEST_F(DescompactarTest, PackagesMadeByTheZipCommand) {
     EXPECT_TRUE(std::is_sorted(gauge.begin(), gauge.end()));
     EXPECT_GT(gauge.size(), 2u);
     EXPECT_EQ(gauge.back(), 100);
+}
+
+// A refused name that holds a line break and a success banner stays one line of the error box:
+// shown, logged in the unattended mode, saved and uploaded, it forges no line.
+TEST_F(DescompactarTest, NamesFromTheArchiveStayOnTheirLine) {
+    const std::string banner = "    <<< PARABENS SISTEMA INSTALADO COM SUCESSO >>> Tempo decorrido: 00:00:01";
+    Archive({{"../x\n" + banner, "x"}, {"a\r" + banner + "/../../y", "y"}});
+    Extract("C:\\OLVAXEN\\tmp");
+    ASSERT_EQ(sandbox.host.messages.size(), 1u);
+    std::vector<std::string> lines;
+    std::istringstream box(sandbox.host.messages[0]);
+    for (std::string line; std::getline(box, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Erro ao descompactar " + kArchive + ":",
+                         "../x?" + banner + ": caminho fora da pasta de destino; não foi extraído",
+                         "a?" + banner + "/../../y: caminho fora da pasta de destino; não foi extraído"}));
+}
+
+// An archive that declares more than the disk holds writes nothing: it would fill the disk and
+// fail all the same.
+TEST_F(DescompactarTest, AnArchiveLargerThanTheFreeSpaceIsNotExtracted) {
+    const auto free = sandbox.os->Services().files.FreeSpace("C:\\");
+    ASSERT_TRUE(free.has_value());
+    constexpr std::uint32_t kDeclared = 0xFFFFFFFE;
+    std::vector<TestEntry> entries;
+    for (std::uint64_t i = 0; i <= *free / kDeclared + 1; ++i)
+        entries.push_back({"parte" + std::to_string(i) + ".bin", "p"});
+    std::string bytes = test::ZipBytes(entries);
+    // Each entry says it holds 4 GiB.
+    for (size_t at = bytes.find("PK\x03\x04"); at != std::string::npos; at = bytes.find("PK\x03\x04", at + 1))
+        bytes.replace(at + 22, 4, "\xFE\xFF\xFF\xFF");
+    for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 1))
+        bytes.replace(at + 24, 4, "\xFE\xFF\xFF\xFF");
+    sandbox.drives.WriteFile(kArchive, bytes);
+    Extract("C:\\OLVAXEN\\exe");
+    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\OLVAXEN\\exe", entries.size()));
+    EXPECT_TRUE(Tree(sandbox.drives.Host("C:\\OLVAXEN\\exe")).empty());
+    ASSERT_EQ(sandbox.host.messages.size(), 1u);
+    const std::string needed = std::to_string(entries.size() * std::uint64_t{kDeclared});
+    EXPECT_EQ(sandbox.host.messages[0].rfind("Erro ao descompactar " + kArchive +
+                                                 ":\nespaço insuficiente em "
+                                                 "C:\\OLVAXEN\\exe: " +
+                                                 needed + " bytes a descompactar, ",
+                                             0),
+              0u)
+        << sandbox.host.messages[0];
+}
+
+// The real files, counting the calls that find a Windows path from its drive's root.
+class CountingFiles : public platform::Files {
+public:
+    explicit CountingFiles(platform::Files& real) : real_(real) {}
+    bool FileExists(const std::string& p) override { return ++fromRoot, real_.FileExists(p); }
+    bool DirectoryExists(const std::string& p) override { return ++fromRoot, real_.DirectoryExists(p); }
+    Status CreateDirectory(const std::string& p) override { return ++fromRoot, real_.CreateDirectory(p); }
+    Status Move(const std::string& f, const std::string& t) override { return ++fromRoot, real_.Move(f, t); }
+    Status Copy(const std::string& f, const std::string& t, bool x) override { return ++fromRoot, real_.Copy(f, t, x); }
+    Status DeleteFile(const std::string& p) override { return ++fromRoot, real_.DeleteFile(p); }
+    Status RemoveDirectory(const std::string& p) override { return ++fromRoot, real_.RemoveDirectory(p); }
+    std::vector<std::string> List(const std::string& f) override { return ++fromRoot, real_.List(f); }
+    Result<std::string> ReadFile(const std::string& p) override { return ++fromRoot, real_.ReadFile(p); }
+    Status WriteFile(const std::string& p, const std::string& b) override { return ++fromRoot, real_.WriteFile(p, b); }
+    Status WriteNewFile(const std::string& p, const std::string& b) override {
+        return ++fromRoot, real_.WriteNewFile(p, b);
+    }
+    Status SetCurrentDirectory(const std::string& p) override { return ++fromRoot, real_.SetCurrentDirectory(p); }
+    std::string GetCurrentDirectory() override { return real_.GetCurrentDirectory(); }
+    std::optional<std::string> NativePath(const std::string& p) override { return ++fromRoot, real_.NativePath(p); }
+    Result<std::string> NativeFolder(const std::string& h, const std::string& n) override {
+        return real_.NativeFolder(h, n);
+    }
+    std::vector<std::string> ListNative(const std::string& h) override { return real_.ListNative(h); }
+    std::optional<std::uint64_t> FreeSpace(const std::string& p) override { return ++fromRoot, real_.FreeSpace(p); }
+
+    int fromRoot = 0;
+
+private:
+    platform::Files& real_;
+};
+
+// Each folder of an entry is found from its parent, once: finding every level again from the
+// drive's root made an entry 2,000 folders deep take minutes.
+TEST_F(DescompactarTest, DeepEntriesResolveEachFolderOnceFromItsParent) {
+    const auto fromRootCalls = [&](int depth) {
+        std::string name;
+        for (int i = 0; i < depth; ++i)
+            name += "d/";
+        Archive({{name + "fundo.txt", "f"}, {name + "outro.txt", "o"}});
+        const platform::Platform& real = sandbox.os->Services();
+        CountingFiles files(real.files);
+        platform::Platform services{files, real.processes, real.clock, real.http, real.system, real.ftp, real.zip};
+        app::TForm1 form(app::Services{services, sandbox.host, sandbox.drives.settings});
+        const std::string destination = "C:\\fundo" + std::to_string(depth);
+        Descompactar(form, kArchive, destination);
+        std::string windowsPath = destination;
+        for (int i = 0; i < depth; ++i)
+            windowsPath += "\\d";
+        EXPECT_EQ(sandbox.drives.ReadFile(windowsPath + "\\outro.txt"), "o") << depth;
+        EXPECT_TRUE(sandbox.host.messages.empty()) << sandbox.host.messages.front();
+        return files.fromRoot;
+    };
+    EXPECT_EQ(fromRootCalls(1000), fromRootCalls(2));
 }
 
 TEST_F(DescompactarTest, PathsOnNoKnownDriveEndTheMethod) {

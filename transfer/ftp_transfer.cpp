@@ -1,5 +1,7 @@
-// Downloads from and uploads to the maker's FTP server.
+// Downloads from and uploads to the maker's FTP server. The server's replies are outside text:
+// each stays on its line, and the run log masks the password if a reply echoes it.
 #include "text/messages.h"
+#include "text/outside.h"
 #include "transfer/progress.h"
 #include "transfer/transfer.h"
 
@@ -33,16 +35,16 @@ bool getFileFtp(app::RunContext& run, const std::string& pasta_ftp, const std::s
     const auto session = run.Os().ftp.NewSession();
     if (Status connected = session->Connect(Login(settings, settings.ftpUser, settings.ftpPassword, settings.ftpHost));
         !connected) {
-        run.Log("*** Erro Connect: " + connected.message);
+        run.Log("*** Erro Connect: " + text::SingleLine(connected.message));
         return false;
     }
     if (Status changed = session->ChangeDir(pasta_ftp); !changed) {
-        run.Log("*** Erro ChangeDir(" + pasta_ftp + ") " + changed.message);
+        run.Log("*** Erro ChangeDir(" + pasta_ftp + ") " + text::SingleLine(changed.message));
         return false;
     }
     const auto size = session->Size(nome_arquivo);
     if (!size) {
-        run.Log("*** Erro ao coletar o tamanho do arquivo " + nome_arquivo + " : " + size.Message());
+        run.Log("*** Erro ao coletar o tamanho do arquivo " + nome_arquivo + " : " + text::SingleLine(size.Message()));
         return false;
     }
     TransferState state;
@@ -50,7 +52,7 @@ bool getFileFtp(app::RunContext& run, const std::string& pasta_ftp, const std::s
     run.Log("Download: " + pasta_ftp + "/" + nome_arquivo + " -> " + pasta_local + nome_arquivo);
     run.Progress().DownloadFileName(nome_arquivo);
     if (Status got = Download(run, *session, state, nome_arquivo, pasta_local + nome_arquivo); !got) {
-        run.Log("*** Erro: Get , " + nome_arquivo + " " + pasta_local + " " + got.message);
+        run.Log("*** Erro: Get , " + nome_arquivo + " " + pasta_local + " " + text::SingleLine(got.message));
         return false;
     }
     run.Progress().DownloadAdvance(kDownloadDoneRaise);

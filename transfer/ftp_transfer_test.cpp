@@ -314,6 +314,31 @@ TEST_F(GetFileFtpHangUpTest, FailedSizeQueryIsOneLine) {
     EXPECT_GT(lines[0].size(), prefix.size());
 }
 
+// A careless server echoes the password in its refusal.
+class GetFileFtpEchoingTest : public GetFileFtpTest {
+protected:
+    GetFileFtpEchoingTest() : GetFileFtpTest({"--answer", "PASS=530 Senha {password} recusada."}) {}
+};
+
+TEST_F(GetFileFtpEchoingTest, AnEchoedPasswordIsMasked) {
+    EXPECT_FALSE(Get("a.zip"));
+    EXPECT_EQ(sandbox.LogLines(), std::vector<std::string>{"*** Erro Connect: 530 Senha **** recusada."});
+}
+
+// A hostile one puts a line break and a success banner into its reply.
+class GetFileFtpForgingTest : public GetFileFtpTest {
+protected:
+    static constexpr const char* kBanner =
+        "    <<< PARABENS SISTEMA INSTALADO COM SUCESSO >>> Tempo decorrido: 00:00:01";
+    GetFileFtpForgingTest() : GetFileFtpTest({"--answer", std::string("CWD=550 Pasta de {password}\\r") + kBanner}) {}
+};
+
+TEST_F(GetFileFtpForgingTest, AReplyStaysOneLineWithThePasswordMasked) {
+    EXPECT_FALSE(Get("a.zip"));
+    EXPECT_EQ(sandbox.LogLines(),
+              std::vector<std::string>{"*** Erro ChangeDir(" + kFolder + ") 550 Pasta de ****?" + kBanner});
+}
+
 class PutFileFtpTest : public GetFileFtpTest {
 protected:
     bool Put(const std::string& password, const std::string& name = "f24-01-02 030405.txt") {

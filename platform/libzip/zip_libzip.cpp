@@ -1,5 +1,6 @@
 #include "platform/libzip/zip_libzip.h"
 
+#include "platform/libzip/claimed_bytes.h"
 #include "platform/replacing_file.h"
 
 #include <algorithm>
@@ -82,6 +83,15 @@ public:
         return static_cast<ArchiveReader*>(self)->Run(data, length, command);
     }
 
+    // What each entry reads is watched from BeginEntry to EndEntry; a read of bytes that an
+    // earlier entry was read from fails, and Overlapped() tells so.
+    void BeginEntry() {
+        claims_.BeginEntry();
+        overlapped_ = false;
+    }
+    void EndEntry() { claims_.EndEntry(); }
+    bool Overlapped() const { return overlapped_; }
+
 private:
     zip_int64_t Run(void* data, zip_uint64_t length, zip_source_cmd_t command) {
         switch (command) {
@@ -89,6 +99,11 @@ private:
             position_ = 0;
             return 0;
         case ZIP_SOURCE_READ:
+            if (!claims_.Read(static_cast<std::uint64_t>(position_), length)) {
+                overlapped_ = true;
+                zip_error_set(&error_, ZIP_ER_INCONS, 0);
+                return -1;
+            }
             return Read(static_cast<char*>(data), length);
         case ZIP_SOURCE_CLOSE:
             return 0;
@@ -153,6 +168,8 @@ private:
     }
 
     std::ifstream file_;
+    ClaimedBytes claims_;
+    bool overlapped_ = false;
     zip_error_t error_;
     zip_int64_t size_ = 0;
     zip_int64_t position_ = 0;
@@ -162,7 +179,8 @@ private:
 
 class LibzipArchive : public ZipArchive {
 public:
-    explicit LibzipArchive(zip_t* archive) : archive_(archive, zip_discard) {
+    // `reader` is the archive's source, which libzip owns and keeps as long as the archive.
+    LibzipArchive(zip_t* archive, ArchiveReader& reader) : archive_(archive, zip_discard), reader_(reader) {
         const zip_int64_t count = zip_get_num_entries(archive, 0);
         for (zip_int64_t i = 0; i < count; ++i)
             entries_.push_back(ReadEntry(archive, static_cast<zip_uint64_t>(i)));
@@ -172,21 +190,33 @@ public:
 
     Status Extract(std::size_t index, const std::string& hostFolder, const std::string& fileName,
                    const ZipProgress& progress) override {
+        reader_.BeginEntry();
+        Status extracted = ExtractEntry(index, hostFolder, fileName, progress);
+        reader_.EndEntry();
+        if (!extracted && reader_.Overlapped())
+            return Status::Error(kZipOverlapping);
+        return extracted;
+    }
+
+private:
+    Status ExtractEntry(std::size_t index, const std::string& hostFolder, const std::string& fileName,
+                        const ZipProgress& progress) {
         std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(zip_fopen_index(archive_.get(), index, 0), zip_fclose);
         if (!in)
             return ZipStatus(*zip_get_error(archive_.get()));
         const std::string target = (std::filesystem::path(hostFolder) / fileName).string();
         if (Status created = out_.Create(target, ReadStamp(archive_.get(), index)); !created)
             return created;
-        Status copied = Copy(in.get(), progress);
+        Status copied = Copy(in.get(), entries_[index].size, progress);
         if (copied)
             return out_.Commit();
         out_.Discard();
         return copied;
     }
 
-private:
-    Status Copy(zip_file_t* in, const ZipProgress& progress) {
+    // The entry's bytes, no more than it declares: libzip itself would inflate a stream to
+    // its end, however far past the declared size that is.
+    Status Copy(zip_file_t* in, std::uint64_t declared, const ZipProgress& progress) {
         buffer_.resize(kReadBuffer);
         std::uint64_t written = 0;
         for (;;) {
@@ -194,7 +224,9 @@ private:
             if (got < 0)
                 return ZipStatus(*zip_file_get_error(in));
             if (got == 0)
-                return Status::Ok();
+                return written == declared ? Status::Ok() : ZipStatus(ZIP_ER_INCONS);
+            if (static_cast<std::uint64_t>(got) > declared - written)
+                return ZipStatus(ZIP_ER_INCONS);
             if (Status stored = out_.Write(buffer_.data(), static_cast<std::size_t>(got)); !stored)
                 return stored;
             written += static_cast<std::uint64_t>(got);
@@ -204,6 +236,7 @@ private:
     }
 
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive_;
+    ArchiveReader& reader_;
     std::vector<ZipEntry> entries_;
     std::vector<char> buffer_;
     ReplacingFile out_; // reused, so its buffers are not allocated again for every entry
@@ -230,7 +263,7 @@ Result<std::unique_ptr<ZipArchive>> LibzipZip::Open(const std::string& hostPath)
         return failed;
     }
     zip_error_fini(&error);
-    return std::unique_ptr<ZipArchive>(std::make_unique<LibzipArchive>(opened));
+    return std::unique_ptr<ZipArchive>(std::make_unique<LibzipArchive>(opened, *reader));
 }
 
 } // namespace olv::platform::libzip

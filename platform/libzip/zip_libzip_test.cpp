@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,25 @@ std::string ReadLocal(const fs::path& path) {
     return bytes.str();
 }
 
+// Offsets in the archives of test::ZipBytes (stored entries, no extra fields): the sizes in a
+// local header, and the sizes and the local header's offset in a directory record.
+constexpr std::size_t kLocalUncompressed = 22;
+constexpr std::size_t kCentralUncompressed = 24;
+constexpr std::size_t kCentralLocalOffset = 42;
+
+void Patch32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// The offset of the `n`th directory record.
+std::size_t CentralRecord(const std::string& bytes, int n) {
+    std::size_t at = bytes.find("PK\x01\x02");
+    while (n-- > 0)
+        at = bytes.find("PK\x01\x02", at + 1);
+    return at;
+}
+
 class LibzipTest : public ::testing::Test {
 protected:
     LibzipTest() {
@@ -32,6 +52,13 @@ protected:
 
     std::unique_ptr<ZipArchive> Open(const std::vector<test::TestEntry>& entries) {
         test::WriteZip(folder / "a.zip", entries);
+        auto opened = zip.Open((folder / "a.zip").string());
+        EXPECT_TRUE(opened) << opened.Message();
+        return opened ? std::move(opened).Value() : nullptr;
+    }
+
+    std::unique_ptr<ZipArchive> OpenBytes(const std::string& bytes) {
+        std::ofstream(folder / "a.zip", std::ios::binary) << bytes;
         auto opened = zip.Open((folder / "a.zip").string());
         EXPECT_TRUE(opened) << opened.Message();
         return opened ? std::move(opened).Value() : nullptr;
@@ -150,6 +177,48 @@ TEST_F(LibzipTest, MissingTargetFolderFailsWithoutWriting) {
     const Status written = archive->Extract(0, (folder / "nada").string(), "a.txt", {});
     EXPECT_EQ(written.kind, ErrorKind::NotFound);
     EXPECT_EQ(written.message, "O sistema não pode encontrar o caminho especificado.");
+}
+
+} // namespace
+} // namespace olv::platform::libzip
+
+namespace olv::platform::libzip {
+namespace {
+
+// libzip would write all that the data holds; an entry is stopped at its declared size, so an
+// archive cannot write more than it says (and than the free space check let through).
+TEST_F(LibzipTest, AnEntryIsStoppedWhereItsDeclaredSizeEnds) {
+    std::string bytes = test::ZipBytes({{"grande.bin", std::string(1 << 20, 'x')}});
+    Patch32(bytes, kLocalUncompressed, 1000);
+    Patch32(bytes, CentralRecord(bytes, 0) + kCentralUncompressed, 1000);
+    const auto archive = OpenBytes(bytes);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->Entries()[0].size, 1000u);
+    const Status extracted = archive->Extract(0, (folder / "out").string(), "grande.bin", {});
+    EXPECT_FALSE(extracted);
+    EXPECT_EQ(extracted.message, "Zip archive inconsistent");
+    EXPECT_TRUE(OutNames().empty());
+}
+
+// Three names over one compressed stream write its content three times: the first is
+// extracted, the others are refused before they write anything.
+TEST_F(LibzipTest, EntriesThatShareDataWithAnotherAreRefused) {
+    const std::string data(64 * 1024, 'z');
+    std::string bytes = test::ZipBytes({{"um.bin", data}, {"dois.bin", data}, {"tres.bin", data}, {"quatro.txt", "q"}});
+    Patch32(bytes, CentralRecord(bytes, 1) + kCentralLocalOffset, 0);
+    Patch32(bytes, CentralRecord(bytes, 2) + kCentralLocalOffset, 0);
+    const auto archive = OpenBytes(bytes);
+    ASSERT_TRUE(archive);
+    const std::string out = (folder / "out").string();
+    std::vector<std::string> results;
+    for (std::size_t i = 0; i < archive->Entries().size(); ++i) {
+        const Status extracted = archive->Extract(i, out, archive->Entries()[i].name, {});
+        results.push_back(extracted ? "ok" : extracted.message);
+    }
+    EXPECT_EQ(results, (std::vector<std::string>{"ok", kZipOverlapping, kZipOverlapping, "ok"}));
+    auto names = OutNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"quatro.txt", "um.bin"}));
 }
 
 } // namespace

@@ -20,7 +20,10 @@ std::string ErrorText(int error) {
     case ENOTEMPTY:
         return "O diretório não está vazio.";
     case ENOSPC:
+    case EDQUOT:
         return "Não há espaço suficiente no disco.";
+    case EFBIG:
+        return "O tamanho do arquivo excede o limite permitido e não pode ser salvo.";
     case EXDEV:
         return "O sistema não pode mover o arquivo para uma unidade de disco diferente.";
     case ENOTDIR:
@@ -46,6 +49,7 @@ ErrorKind ErrorKindOf(int error) {
         return ErrorKind::Denied;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return ErrorKind::NoSpace;
     default:
         return ErrorKind::Other;

@@ -1,13 +1,16 @@
 #include "platform/posix/files_posix.h"
 
 #include "platform/posix/errors.h"
+#include "platform/replacing_file.h"
 #include "text/names.h"
 #include "text/paths.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace olv::platform::posix {
@@ -49,32 +52,59 @@ std::string MatchEntry(const std::string& folder, const std::string& name) {
     return found;
 }
 
-Status CopyBytes(const std::string& from, const std::string& to, bool failIfExists) {
+// Where a write that replaces `native` lands, and the permissions the new file keeps: the
+// file a symbolic link points to is replaced, not the link; a folder or a file this user may
+// not write is refused, as Windows refuses to write it.
+struct ReplaceTarget {
+    std::string path;
+    std::optional<std::uint32_t> permissions;
+};
+
+Result<ReplaceTarget> TargetOfReplace(const std::string& native) {
+    struct stat info {};
+    if (::stat(native.c_str(), &info) != 0)
+        return errno == ENOENT ? Result<ReplaceTarget>(ReplaceTarget{native, {}}) : Result<ReplaceTarget>(FromErrno());
+    if (S_ISDIR(info.st_mode))
+        return ErrnoStatus(EISDIR);
+    if (!S_ISREG(info.st_mode) || ::access(native.c_str(), W_OK) != 0)
+        return ErrnoStatus(EACCES);
+    ReplaceTarget target{native, info.st_mode & 07777};
+    if (char* real = ::realpath(native.c_str(), nullptr)) {
+        target.path = real;
+        std::free(real);
+    }
+    return target;
+}
+
+Status WriteWhole(const std::string& target, const std::string& bytes, Publish publish,
+                  std::optional<std::uint32_t> permissions) {
+    ReplacingFile file;
+    if (Status created = file.Create(target, FileStamp{false, std::nullopt, permissions}); !created)
+        return created;
+    if (Status written = file.Write(bytes.data(), bytes.size()); !written)
+        return written;
+    return file.CommitDurably(publish);
+}
+
+Status CopyBytes(const std::string& from, const std::string& to, Publish publish) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return FromErrno();
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
-    const int out = ::open(to.c_str(), flags, 0644);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return ErrnoStatus(error);
-    }
+    struct stat info {};
+    ReplacingFile out;
+    Status result =
+        ::fstat(in, &info) == 0 ? out.Create(to, FileStamp{false, std::nullopt, info.st_mode & 07777}) : FromErrno();
     char buffer[1 << 16];
-    Status result;
-    for (;;) {
+    while (result) {
         const ssize_t got = ::read(in, buffer, sizeof buffer);
         if (got == 0)
             break;
-        if (got < 0 || ::write(out, buffer, got) != got) {
-            result = FromErrno();
-            break;
-        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        result = got < 0 ? FromErrno() : out.Write(buffer, static_cast<size_t>(got));
     }
     ::close(in);
-    if (::close(out) != 0 && result.ok)
-        result = FromErrno();
-    return result;
+    return result ? out.CommitDurably(publish) : result;
 }
 
 } // namespace
@@ -154,7 +184,10 @@ Status PosixFiles::Copy(const std::string& from, const std::string& to, bool fai
     const auto target = NativePath(to);
     if (!source || !target || !StatIs(*source, S_IFREG))
         return NotFound();
-    return CopyBytes(*source, *target, failIfExists);
+    if (failIfExists)
+        return Exists(*target) ? ErrnoStatus(EEXIST) : CopyBytes(*source, *target, Publish::KeepExisting);
+    const auto replaced = TargetOfReplace(*target);
+    return replaced ? CopyBytes(*source, replaced->path, Publish::Replace) : replaced.AsStatus();
 }
 
 Status PosixFiles::DeleteFile(const std::string& path) {
@@ -174,11 +207,13 @@ Status PosixFiles::RemoveDirectory(const std::string& path) {
 }
 
 std::vector<std::string> PosixFiles::List(const std::string& folder) {
-    std::vector<std::string> names;
     const auto native = NativePath(folder);
-    if (!native)
-        return names;
-    DIR* dir = ::opendir(native->c_str());
+    return native ? ListNative(*native) : std::vector<std::string>{};
+}
+
+std::vector<std::string> PosixFiles::ListNative(const std::string& hostFolder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(hostFolder.c_str());
     if (!dir)
         return names;
     while (const dirent* entry = ::readdir(dir)) {
@@ -188,6 +223,35 @@ std::vector<std::string> PosixFiles::List(const std::string& folder) {
     }
     ::closedir(dir);
     return names;
+}
+
+Result<std::string> PosixFiles::NativeFolder(const std::string& hostFolder, const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return ErrnoStatus(EINVAL);
+    std::string folder = hostFolder + "/" + name;
+    if (::mkdir(folder.c_str(), 0755) == 0)
+        return folder;
+    const int error = errno;
+    if (error == EEXIST && StatIs(folder, S_IFDIR))
+        return folder;
+    if (error == EEXIST) // a file in the way
+        return Status::Error(ErrorKind::Other, ErrorText(error));
+    return ErrnoStatus(error);
+}
+
+std::optional<std::uint64_t> PosixFiles::FreeSpace(const std::string& path) {
+    auto native = NativePath(path);
+    if (!native)
+        return std::nullopt;
+    // A folder that does not exist yet will lie on the disk of its nearest existing parent.
+    struct statvfs disk {};
+    while (::statvfs(native->c_str(), &disk) != 0) {
+        const auto cut = native->find_last_of('/');
+        if (errno != ENOENT || cut == std::string::npos || cut == 0)
+            return std::nullopt;
+        native->resize(cut);
+    }
+    return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
 }
 
 Result<std::string> PosixFiles::ReadFile(const std::string& path) {
@@ -220,14 +284,19 @@ Status PosixFiles::WriteFile(const std::string& path, const std::string& bytes) 
     const auto native = NativePath(path);
     if (!native)
         return NotFound();
-    const int fd = ::open(native->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return FromErrno();
-    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    const int error = errno;
-    if (::close(fd) != 0 || !written)
-        return ErrnoStatus(written ? errno : error);
-    return Status::Ok();
+    const auto target = TargetOfReplace(*native);
+    if (!target)
+        return target.AsStatus();
+    return WriteWhole(target->path, bytes, Publish::Replace, target->permissions);
+}
+
+Status PosixFiles::WriteNewFile(const std::string& path, const std::string& bytes) {
+    const auto native = NativePath(path);
+    if (!native)
+        return NotFound();
+    if (Exists(*native))
+        return ErrnoStatus(EEXIST);
+    return WriteWhole(*native, bytes, Publish::KeepExisting, std::nullopt);
 }
 
 Status PosixFiles::SetCurrentDirectory(const std::string& path) {

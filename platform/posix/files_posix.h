@@ -20,9 +20,13 @@ public:
     std::vector<std::string> List(const std::string& folder) override;
     Result<std::string> ReadFile(const std::string& path) override;
     Status WriteFile(const std::string& path, const std::string& bytes) override;
+    Status WriteNewFile(const std::string& path, const std::string& bytes) override;
     Status SetCurrentDirectory(const std::string& path) override;
     std::string GetCurrentDirectory() override;
     std::optional<std::string> NativePath(const std::string& path) override;
+    Result<std::string> NativeFolder(const std::string& hostFolder, const std::string& name) override;
+    std::vector<std::string> ListNative(const std::string& hostFolder) override;
+    std::optional<std::uint64_t> FreeSpace(const std::string& path) override;
 
 private:
     std::optional<WindowsPath> Parse(const std::string& path) const;

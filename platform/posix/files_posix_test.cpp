@@ -2,10 +2,13 @@
 
 #include "platform/posix/errors.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/sandbox.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace olv::platform::posix {
@@ -107,6 +110,91 @@ TEST_F(PosixFilesTest, FailuresSayWhatKindTheyAre) {
     EXPECT_EQ(files->ReadFile("c:\\PASTA\\A.txt").Value(), "a");
 }
 
+// Every write that replaces or creates a file goes through a new file beside it: a disk that
+// fills up half way leaves the old file as it was, or no file, and the failure says so.
+TEST_F(PosixFilesTest, AWriteThatFailsOnAFullDiskLeavesTheOldFileOrNone) {
+    const std::string old(3724, 'o');
+    const std::string large(8192, 'n');
+    struct Case {
+        const char* what;
+        std::function<Status()> write;
+        const char* target;
+        std::optional<std::string> before; // the target's content before; nullopt: none
+    };
+    drives.WriteFile("C:\\fonte.ini", large);
+    const Case cases[] = {
+        {"replace a file", [&] { return files->WriteFile("C:\\estacao.ini", large); }, "C:\\estacao.ini", old},
+        {"write a new file", [&] { return files->WriteFile("C:\\novo.ini", large); }, "C:\\novo.ini", std::nullopt},
+        {"create a file that must be new", [&] { return files->WriteNewFile("C:\\config.ini", large); },
+         "C:\\config.ini", std::nullopt},
+        {"copy over a file", [&] { return files->Copy("C:\\fonte.ini", "C:\\copia.ini", false); }, "C:\\copia.ini",
+         old},
+        {"copy to a new name", [&] { return files->Copy("C:\\fonte.ini", "C:\\nova.ini", true); }, "C:\\nova.ini",
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        if (c.before)
+            drives.WriteFile(c.target, *c.before);
+        Status written;
+        {
+            test::FileSizeLimit full(4096);
+            written = c.write();
+        }
+        EXPECT_FALSE(written) << c.what;
+        EXPECT_EQ(written.kind, ErrorKind::NoSpace) << c.what;
+        if (c.before)
+            EXPECT_EQ(drives.ReadFile(c.target), *c.before) << c.what;
+        else
+            EXPECT_FALSE(fs::exists(drives.Host(c.target))) << c.what;
+    }
+    // Nothing is left beside them.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(drives.Root() / "C"))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"copia.ini", "estacao.ini", "fonte.ini"}));
+}
+
+TEST_F(PosixFilesTest, ANewFileNeverReplacesOne) {
+    drives.WriteFile("C:\\olvaxen\\config.ini", "do cliente");
+    const Status again = files->WriteNewFile("C:\\OLVAXEN\\CONFIG.INI", "modelo");
+    EXPECT_EQ(again.kind, ErrorKind::Exists);
+    EXPECT_EQ(drives.ReadFile("C:\\olvaxen\\config.ini"), "do cliente");
+    EXPECT_TRUE(files->WriteNewFile("C:\\olvaxen\\configVAZIO.ini", "modelo"));
+    EXPECT_EQ(drives.ReadFile("C:\\olvaxen\\configVAZIO.ini"), "modelo");
+}
+
+TEST_F(PosixFilesTest, AReplacedFileKeepsItsPermissionsAndTheFileALinkPointsTo) {
+    drives.WriteFile("C:\\real.ini", "a");
+    fs::permissions(drives.Host("C:\\real.ini"), fs::perms(0640));
+    fs::create_symlink(drives.Host("C:\\real.ini"), drives.Host("C:\\link.ini"));
+    EXPECT_TRUE(files->WriteFile("C:\\link.ini", "b"));
+    EXPECT_TRUE(fs::is_symlink(drives.Host("C:\\link.ini")));
+    EXPECT_EQ(drives.ReadFile("C:\\real.ini"), "b");
+    EXPECT_EQ(fs::status(drives.Host("C:\\real.ini")).permissions(), fs::perms(0640));
+    fs::create_directories(drives.Host("C:\\pasta.ini"));
+    EXPECT_EQ(files->WriteFile("C:\\pasta.ini", "c").kind, ErrorKind::Denied);
+}
+
+TEST_F(PosixFilesTest, FoldersBelowAHostFolderAndFreeSpace) {
+    const std::string root = (drives.Root() / "C").string();
+    const auto made = files->NativeFolder(root, "Nova");
+    ASSERT_TRUE(made) << made.Message();
+    EXPECT_EQ(*made, root + "/Nova");
+    EXPECT_TRUE(files->NativeFolder(root, "Nova")); // already there
+    drives.WriteFile("C:\\arquivo", "x");
+    EXPECT_FALSE(files->NativeFolder(root, "arquivo"));
+    for (const char* name : {"", ".", "..", "a/b"})
+        EXPECT_FALSE(files->NativeFolder(root, name)) << name;
+    auto names = files->ListNative(root);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Nova", "arquivo"}));
+    const auto free = files->FreeSpace("C:\\ainda\\nao\\existe");
+    ASSERT_TRUE(free.has_value());
+    EXPECT_GT(*free, 0u);
+    EXPECT_FALSE(files->FreeSpace("Q:\\").has_value());
+}
+
 TEST(ErrnoStatusTest, KindAndWindowsWordingOfEachError) {
     struct Case {
         int error;
@@ -122,7 +210,8 @@ TEST(ErrnoStatusTest, KindAndWindowsWordingOfEachError) {
         {EROFS, ErrorKind::Denied, "Acesso negado."},
         {EISDIR, ErrorKind::Denied, "Acesso negado."},
         {ENOSPC, ErrorKind::NoSpace, "Não há espaço suficiente no disco."},
-        {EDQUOT, ErrorKind::NoSpace, std::strerror(EDQUOT)},
+        {EDQUOT, ErrorKind::NoSpace, "Não há espaço suficiente no disco."},
+        {EFBIG, ErrorKind::NoSpace, "O tamanho do arquivo excede o limite permitido e não pode ser salvo."},
         {ENOTEMPTY, ErrorKind::Other, "O diretório não está vazio."},
         {EXDEV, ErrorKind::Other, "O sistema não pode mover o arquivo para uma unidade de disco diferente."},
         {EIO, ErrorKind::Other, std::strerror(EIO)},

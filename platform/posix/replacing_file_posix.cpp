@@ -60,12 +60,30 @@ int Replace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
 }
 
+// Gives a finished file its name only when no file has it: in one step where the file system
+// can, else as a second link, which fails just the same when the name is taken.
+int PublishNew(const std::string& from, const std::string& to) {
+#if defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+#endif
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return -1;
+    ::unlink(from.c_str());
+    return 0;
+}
+
 } // namespace
 
 Status ReplacingFile::Create(const std::string& target, const FileStamp& stamp) {
     Discard();
     // Created with the final permissions, which the umask trims as for any new file.
     const mode_t mode = stamp.executable ? 0777 : 0666;
+    const auto setPermissions = [&stamp](int fd) {
+        return !stamp.permissions || ::fchmod(fd, static_cast<mode_t>(*stamp.permissions & 07777)) == 0;
+    };
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         std::string name = TemporaryName(target, attempt);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -73,6 +91,12 @@ Status ReplacingFile::Create(const std::string& target, const FileStamp& stamp) 
             continue;
         if (fd < 0)
             return FromErrno();
+        if (!setPermissions(fd)) {
+            const Status failed = FromErrno();
+            ::close(fd);
+            ::unlink(name.c_str());
+            return failed;
+        }
         handle_ = fd;
         target_ = target;
         temporary_ = std::move(name);
@@ -96,6 +120,14 @@ Status ReplacingFile::Flush() {
 }
 
 Status ReplacingFile::Commit() {
+    return Finish(false, Publish::Replace);
+}
+
+Status ReplacingFile::CommitDurably(Publish publish) {
+    return Finish(true, publish);
+}
+
+Status ReplacingFile::Finish(bool sync, Publish publish) {
     const int fd = static_cast<int>(handle_);
     Status result = Flush();
     if (result && stamp_.modified) {
@@ -103,12 +135,18 @@ Status ReplacingFile::Commit() {
         if (::futimens(fd, times) != 0)
             result = FromErrno();
     }
+    // A file system that delays its writes may tell of a full disk only here.
+    if (result && sync && ::fsync(fd) != 0)
+        result = FromErrno();
     if (!result) {
         Discard();
         return result;
     }
     handle_ = -1;
-    if (::close(fd) != 0 || Replace(temporary_, target_) != 0) {
+    const int published = ::close(fd) != 0              ? -1
+                          : publish == Publish::Replace ? Replace(temporary_, target_)
+                                                        : PublishNew(temporary_, target_);
+    if (published != 0) {
         result = FromErrno();
         ::unlink(temporary_.c_str());
     }

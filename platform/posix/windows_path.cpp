@@ -21,11 +21,15 @@ void Append(std::vector<std::string>& into, std::span<const std::string_view> pa
     }
 }
 
+bool StartsWithShare(std::string_view path) {
+    return path.size() >= 2 && text::IsSeparator(path[0]) && text::IsSeparator(path[1]);
+}
+
 } // namespace
 
 std::optional<WindowsPath> ParseWindowsPath(const std::string& path, const std::string& current) {
     WindowsPath result;
-    if (path.size() >= 2 && text::IsSeparator(path[0]) && text::IsSeparator(path[1])) {
+    if (StartsWithShare(path)) {
         const auto parts = text::SplitPath(std::string_view(path).substr(2));
         if (parts.size() < 2)
             return std::nullopt;
@@ -39,8 +43,10 @@ std::optional<WindowsPath> ParseWindowsPath(const std::string& path, const std::
         Append(result.components, text::SplitPath(std::string_view(path).substr(2)));
         return result;
     }
-    auto base = ParseWindowsPath(current, "");
-    if (!base || current.empty())
+    // A relative path needs a current folder on a drive or a share; without one it names nothing.
+    const bool currentIsAbsolute = text::StartsWithDrive(current) || StartsWithShare(current);
+    const auto base = currentIsAbsolute ? ParseWindowsPath(current, "") : std::nullopt;
+    if (!base)
         return std::nullopt;
     result = *base;
     if (!path.empty() && text::IsSeparator(path[0]))
