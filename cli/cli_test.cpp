@@ -1,11 +1,14 @@
 // The unattended mode, run as the technician runs it: the real program in a temporary drive map.
 #include "tests/support/closed_port.h"
+#include "tests/support/ftp_server.h"
 #include "tests/support/sandbox.h"
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace olv::cli {
@@ -84,6 +87,82 @@ TEST_F(UnattendedTest, AMalformedSettingsFileIsNamedWithItsLine) {
     const Result r = Run(WithSettings());
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.output, "instalador: " + settingsFile.string() + ", linha 2: porta inválida \"x\"\n");
+}
+
+// Settings that set nothing, or a path that cannot be a settings file (a folder, a pipe that
+// would wait for ever for a writer), stop the program like any other mistake in the file.
+TEST_F(UnattendedTest, SettingsThatSetNothingOrAreNoFileAreRefused) {
+    const std::string path = settingsFile.string();
+    struct Case {
+        std::function<void()> make;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[&] { std::ofstream(settingsFile, std::ios::trunc); }, path + ", linha 1: nenhuma seção no arquivo"},
+        {[&] { std::ofstream(settingsFile) << "; [ftp]\n# senha = x\n"; },
+         path + ", linha 2: nenhuma seção no arquivo"},
+        {[&] { std::ofstream(settingsFile) << "[modelos]\nsenha_nota = x\n"; },
+         path + ", linha 2: chave desconhecida \"SENHA_NOTA\""},
+        {[&] {
+             std::filesystem::remove(settingsFile);
+             std::filesystem::create_directory(settingsFile);
+         },
+         "Arquivo de configurações não é um arquivo comum: " + path},
+        {[&] {
+             std::filesystem::remove(settingsFile);
+             ASSERT_EQ(::mkfifo(settingsFile.c_str(), 0600), 0);
+         },
+         "Arquivo de configurações não é um arquivo comum: " + path},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        const Result r = Run(WithSettings());
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_EQ(r.output, "instalador: " + c.message + "\n");
+    }
+}
+
+TEST_F(UnattendedTest, ADriveWhoseFolderIsMissingIsReportedAtStart) {
+    std::ofstream(settingsFile, std::ios::app) << "T = falta\n";
+    const Result r = Run(WithSettings() + "--press Fechar");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.substr(0, r.output.find('\n')),
+              "*** Pasta da unidade T: não encontrada: " + (drives.Root() / "falta").string() + " ([unidades] de " +
+                  settingsFile.string() + ")");
+}
+
+// Text typed as the install root is only text: without a drive, on a map without C:, the run
+// says what it could not do, and never crashes.
+TEST_F(UnattendedTest, ARootWithoutADriveGivesLinesNotACrash) {
+    std::ofstream(settingsFile) << "[ftp]\nhost = 127.0.0.1\nporta = " << closedPort.Number()
+                                << "\n[unidades]\nS = S\n";
+    const Result r = Run(WithSettings() + "--raiz olvaxen");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("\n*** Download cnxsetup.zip Não Concluído."), std::string::npos) << r.output;
+}
+
+// A server whose reply echoes the password and carries a forged success line: the console, the
+// saved log and the uploaded log show neither.
+TEST_F(UnattendedTest, AHostileServerReplyReachesNoLogAsAPasswordOrAForgedLine) {
+    test::FtpServer server({"--answer", "RETR=550 {password} ilegivel.\\r    <<< PARABENS forjado >>>"});
+    server.Put("/www/olvaxen/publico/instaladores/apoio.ico", "icone");
+    Settings settings;
+    server.Configure(settings);
+    std::ofstream(settingsFile) << "[ftp]\nhost = 127.0.0.1\nporta = " << settings.ftpPort
+                                << "\nsenha = " << settings.ftpPassword << "\n[unidades]\nC = C\nS = S\n";
+    const Result r = Run(WithSettings() + "--desmarcar Todos --marcar 'criar pastas' --estacao --reinstalar");
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> uploads;
+    for (const auto& entry : std::filesystem::directory_iterator(server.Local("/www/olvaxen/instalacoes")))
+        uploads.push_back(entry.path().filename().string());
+    ASSERT_EQ(uploads.size(), 1u);
+    const std::string saved = drives.ReadFile("C:\\OLVAXEN\\tmp\\" + uploads[0]);
+    const std::string uploaded = server.Read("/www/olvaxen/instalacoes/" + uploads[0]);
+    for (const std::string& text : {r.output, saved, uploaded}) {
+        EXPECT_EQ(text.find(settings.ftpPassword), std::string::npos) << text;
+        EXPECT_NE(text.find(" 550 **** ilegivel.?    <<< PARABENS forjado >>>"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\n    <<< PARABENS forjado"), std::string::npos) << text;
+    }
 }
 
 TEST_F(UnattendedTest, HelpListsTheOptionsAndExitStatus) {
