@@ -201,7 +201,8 @@ TEST_P(ZipReaderTest, UnreadableEntriesFailAndKeepTheOldFile) {
                      PatchNumber(b, at, NumberAt(b, at, 4) - 100, 4);
                  }),
          "CRC error"},
-        {"stored size", patched({"a.txt", "guardado"}, [](std::string& b) { PatchNumber(b, DirectoryAt(b) + 24, 12, 4); }),
+        {"stored size",
+         patched({"a.txt", "guardado"}, [](std::string& b) { PatchNumber(b, DirectoryAt(b) + 24, 12, 4); }),
          "Zip archive inconsistent"},
     };
     for (const auto& c : cases) {

@@ -5,8 +5,8 @@ namespace olv::test {
 namespace {
 
 INSTANTIATE_TEST_SUITE_P(Libzip, ZipReaderTest,
-                         ::testing::Values(ZipReaderMaker{"libzip",
-                                                          [] { return std::make_unique<platform::libzip::LibzipZip>(); }}),
+                         ::testing::Values(ZipReaderMaker{
+                             "libzip", [] { return std::make_unique<platform::libzip::LibzipZip>(); }}),
                          ReaderName);
 
 } // namespace

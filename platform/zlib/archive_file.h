@@ -16,9 +16,7 @@ public:
     Status Open(const std::string& hostPath);
     std::uint64_t Size() const { return size_; }
     // Whether `length` bytes from `offset` lie inside the file.
-    bool Holds(std::uint64_t offset, std::uint64_t length) const {
-        return offset <= size_ && length <= size_ - offset;
-    }
+    bool Holds(std::uint64_t offset, std::uint64_t length) const { return offset <= size_ && length <= size_ - offset; }
     // Reads exactly `length` bytes from `offset` into `into`.
     Status Read(std::uint64_t offset, std::size_t length, char* into);
     Status Read(std::uint64_t offset, std::size_t length, std::string& into);

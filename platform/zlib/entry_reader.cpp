@@ -26,10 +26,6 @@ struct InflateEnd {
 
 } // namespace
 
-Status ZlibError(int code) {
-    return Status::Error(std::string("Zlib error: ") + zError(code));
-}
-
 Status Readable(const DirectoryEntry& entry) {
     if (entry.flags & kEncrypted)
         return ZipError(kNoPassword);
@@ -65,7 +61,8 @@ Status EntryReader::Read(ArchiveFile& file, const DirectoryEntry& entry, std::ui
     produced_ = 0;
     crc_ = crc32_z(0, nullptr, 0);
     ended_ = false;
-    Status read = entry.method == kStored ? Copy(file, entry, dataOffset, sink) : Inflate(file, entry, dataOffset, sink);
+    Status read =
+        entry.method == kStored ? Copy(file, entry, dataOffset, sink) : Inflate(file, entry, dataOffset, sink);
     if (!read)
         return read;
     if (crc_ != entry.crc)

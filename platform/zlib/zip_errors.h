@@ -4,6 +4,7 @@
 #include "platform/status.h"
 
 #include <string>
+#include <zlib.h>
 
 namespace olv::platform::zlib {
 
@@ -30,6 +31,8 @@ inline Status ZipError(const char* text) {
 }
 
 // zlib's own words for one of its return codes.
-Status ZlibError(int code);
+inline Status ZlibError(int code) {
+    return Status::Error(std::string("Zlib error: ") + zError(code));
+}
 
 } // namespace olv::platform::zlib

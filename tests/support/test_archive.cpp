@@ -139,8 +139,7 @@ std::string ZipBytes(const std::vector<TestEntry>& entries, const ArchiveLayout&
     return out;
 }
 
-void WriteZip(const std::filesystem::path& path, const std::vector<TestEntry>& entries,
-              const ArchiveLayout& layout) {
+void WriteZip(const std::filesystem::path& path, const std::vector<TestEntry>& entries, const ArchiveLayout& layout) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << ZipBytes(entries, layout);
 }
