@@ -1,5 +1,7 @@
 #include "platform/zlib/zip_names.h"
 
+#include "text/encoding.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -46,6 +48,8 @@ int FollowingBytes(unsigned char byte) {
 
 // What a name without the UTF-8 flag most likely is: text that reads as UTF-8 is taken as
 // such, as archivers on Unix write names in the system's UTF-8 without setting the flag.
+// The test is the loose one of the reader over libzip (lead and continuation bits only), so
+// that both readers give an archive the same names.
 Guess GuessEncoding(const std::string& name) {
     Guess guess = Guess::Ascii;
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -63,19 +67,6 @@ Guess GuessEncoding(const std::string& name) {
         guess = Guess::Utf8;
     }
     return guess;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // A NUL inside a name would cut it short wherever it is handled as a C string.
@@ -109,11 +100,11 @@ std::string Cp437ToUtf8(const std::string& bytes) {
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80)
-            AppendUtf8(out, kUpperHalf[byte - 0x80]);
+            text::AppendUtf8(out, kUpperHalf[byte - 0x80]);
         else if (byte < 0x20)
-            AppendUtf8(out, kControls[byte]);
+            text::AppendUtf8(out, kControls[byte]);
         else if (byte == 0x7F)
-            AppendUtf8(out, 0x2302);
+            text::AppendUtf8(out, 0x2302);
         else
             out += c;
     }
