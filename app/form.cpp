@@ -19,7 +19,7 @@ void TForm1::BindHandlers() {
 }
 
 void TForm1::FormCreate() {
-    BitBtn15.Click();
+    PressLer();
 }
 
 void TForm1::FormShow() {
@@ -92,7 +92,9 @@ void TForm1::BitBtn12Click() {
     (void)Os().processes.Start("explorer.exe", path, "", platform::WindowShow::Normal);
 }
 
-void TForm1::BitBtn18Click() { config::CopyStationFile(*this); }
+void TForm1::BitBtn18Click() {
+    config::CopyStationFile(*this, Edit1.Text(), Edit4.Text(), Edit5.Text());
+}
 
 void TForm1::CheckBox15Click() {
     for (CheckBox* box : OptionsSetByTodos(*this))

@@ -16,10 +16,8 @@ struct Platform {
     Clock& clock;
     Http& http;
     SystemInfo& system;
-    // Always set by the host platform; pointers so that a test may assemble a Platform
-    // from fakes for the services it needs.
-    Ftp* ftp = nullptr;
-    Zip* zip = nullptr;
+    Ftp& ftp;
+    Zip& zip;
 };
 
 } // namespace olv::platform

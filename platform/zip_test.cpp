@@ -207,10 +207,9 @@ TEST_P(ZipReaderTest, UnreadableEntriesFailAndKeepTheOldFile) {
     };
     for (const auto& c : cases) {
         std::ofstream(out / "a.txt", std::ios::trunc) << "anterior";
-        std::unique_ptr<platform::ZipArchive> archive;
-        const Status opened = TryOpen(c.bytes, archive);
-        ASSERT_TRUE(opened.ok) << c.what << ": " << opened.message;
-        const Status extracted = Extract(*archive, 0, "a.txt");
+        auto opened = TryOpen(c.bytes);
+        ASSERT_TRUE(opened) << c.what << ": " << opened.Message();
+        const Status extracted = Extract(**opened, 0, "a.txt");
         EXPECT_FALSE(extracted.ok) << c.what;
         EXPECT_EQ(extracted.message, c.message) << c.what;
         EXPECT_EQ(ReadLocal(out / "a.txt"), "anterior") << c.what;
@@ -243,14 +242,13 @@ TEST_P(ZipReaderTest, UnreadableArchivesDoNotOpen) {
         {"flagged name not UTF-8", ZipBytes({{"ruim\xa2.txt", "x", true}}), "Zip archive inconsistent"},
     };
     for (const auto& c : cases) {
-        std::unique_ptr<platform::ZipArchive> archive;
-        const Status opened = TryOpen(c.bytes, archive);
-        EXPECT_FALSE(opened.ok) << c.what;
-        EXPECT_EQ(opened.message, c.message) << c.what;
+        const auto opened = TryOpen(c.bytes);
+        EXPECT_FALSE(opened) << c.what;
+        EXPECT_EQ(opened.Message(), c.message) << c.what;
     }
-    std::unique_ptr<platform::ZipArchive> archive;
-    const Status missing = zip->Open((folder / "nenhum.zip").string(), archive);
-    EXPECT_EQ(missing.message, "No such file");
+    const auto missing = zip->Open((folder / "nenhum.zip").string());
+    EXPECT_EQ(missing.Message(), "No such file");
+    EXPECT_EQ(missing.Kind(), ErrorKind::NotFound);
 }
 
 TEST_P(ZipReaderTest, TrailingBytesAfterTheEndRecordAreIgnored) {
@@ -285,6 +283,7 @@ TEST_P(ZipReaderTest, MissingTargetFolderFailsWithoutWriting) {
     ASSERT_TRUE(archive);
     const Status written = archive->Extract(0, (folder / "nada").string(), "a.txt", {});
     EXPECT_EQ(written.message, "O sistema não pode encontrar o caminho especificado.");
+    EXPECT_EQ(written.kind, ErrorKind::NotFound);
 }
 
 } // namespace

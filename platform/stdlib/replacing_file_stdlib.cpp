@@ -28,12 +28,12 @@ std::ofstream* Stream(std::intptr_t handle) {
 Status FromCode(const std::error_code& code) {
     const std::error_condition condition = code.default_error_condition();
     if (condition.category() == std::generic_category())
-        return Status::Error(posix::ErrorText(condition.value()));
+        return posix::ErrnoStatus(condition.value());
     return Status::Error(code.message());
 }
 
 Status FromErrno() {
-    return Status::Error(posix::ErrorText(errno));
+    return posix::ErrnoStatus(errno);
 }
 
 // ".<name>.<n>" in the target's folder; long names are cut so the result stays a valid name.
@@ -79,7 +79,7 @@ Status ReplacingFile::Create(const std::string& target, const FileStamp& stamp) 
         stamp_ = stamp;
         return Status::Ok();
     }
-    return Status::Error(posix::ErrorText(EEXIST));
+    return posix::ErrnoStatus(EEXIST);
 }
 
 Status ReplacingFile::Write(const char* data, std::size_t size) {

@@ -14,7 +14,7 @@ Status ArchiveFile::Open(const std::string& hostPath) {
     const bool exists = std::filesystem::exists(path, error);
     file_.open(path, std::ios::binary);
     if (!file_)
-        return ZipError(exists ? kCantOpen : kNoSuchFile);
+        return exists ? ZipError(kCantOpen, ErrorKind::Denied) : ZipError(kNoSuchFile, ErrorKind::NotFound);
     file_.seekg(0, std::ios::end);
     const std::streamoff end = file_.tellg();
     if (!file_ || end < 0)

@@ -26,8 +26,8 @@ inline constexpr const char* kMallocFailure = "Malloc failure";
 // damaged or made to fill the disk.
 inline constexpr const char* kOverlapping = "dados sobrepostos aos de outra entrada; não foi extraído";
 
-inline Status ZipError(const char* text) {
-    return Status::Error(text);
+inline Status ZipError(const char* text, ErrorKind kind = ErrorKind::Other) {
+    return Status::Error(kind, text);
 }
 
 // zlib's own words for one of its return codes.

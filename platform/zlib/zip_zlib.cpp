@@ -86,15 +86,14 @@ private:
 
 } // namespace
 
-Status ZlibZip::Open(const std::string& hostPath, std::unique_ptr<ZipArchive>& archive) {
+Result<std::unique_ptr<ZipArchive>> ZlibZip::Open(const std::string& hostPath) {
     ArchiveFile file;
     if (Status opened = file.Open(hostPath); !opened)
         return opened;
     std::vector<DirectoryEntry> directory;
     if (Status read = ReadDirectory(file, directory); !read)
         return read;
-    archive = std::make_unique<ZlibArchive>(std::move(file), std::move(directory));
-    return Status::Ok();
+    return std::unique_ptr<ZipArchive>(std::make_unique<ZlibArchive>(std::move(file), std::move(directory)));
 }
 
 } // namespace olv::platform::zlib

@@ -99,11 +99,10 @@ TEST_P(ZlibReaderTest, EntriesSharingBytesAreRefusedAndTheOthersExtracted) {
     for (const auto& c : cases) {
         std::string bytes = ZipBytes(entries);
         c.patch(bytes);
-        std::unique_ptr<platform::ZipArchive> archive;
-        const Status opened = TryOpen(bytes, archive);
-        ASSERT_TRUE(opened.ok) << c.what << ": " << opened.message;
+        auto opened = TryOpen(bytes);
+        ASSERT_TRUE(opened) << c.what << ": " << opened.Message();
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const Status extracted = Extract(*archive, i, entries[i].name);
+            const Status extracted = Extract(**opened, i, entries[i].name);
             EXPECT_EQ(extracted.message, c.messages[i]) << c.what << " " << i;
             if (extracted.ok) {
                 EXPECT_EQ(ReadLocal(out / entries[i].name), entries[i].data) << c.what;

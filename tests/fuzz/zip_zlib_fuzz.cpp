@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(archivePath, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     olv::platform::zlib::ZlibZip zip;
-    std::unique_ptr<ZipArchive> archive;
-    if (zip.Open(archivePath.string(), archive).ok)
-        ExtractAll(*archive);
+    if (auto archive = zip.Open(archivePath.string()))
+        ExtractAll(**archive);
     return 0;
 }

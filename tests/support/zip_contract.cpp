@@ -45,15 +45,14 @@ std::unique_ptr<platform::ZipArchive> ZipReaderTest::Open(const std::vector<Test
 }
 
 std::unique_ptr<platform::ZipArchive> ZipReaderTest::OpenBytes(const std::string& bytes) {
-    std::unique_ptr<platform::ZipArchive> archive;
-    const Status opened = TryOpen(bytes, archive);
-    EXPECT_TRUE(opened.ok) << opened.message;
-    return archive;
+    auto opened = TryOpen(bytes);
+    EXPECT_TRUE(opened) << opened.Message();
+    return opened ? std::move(opened).Value() : nullptr;
 }
 
-Status ZipReaderTest::TryOpen(const std::string& bytes, std::unique_ptr<platform::ZipArchive>& archive) {
+Result<std::unique_ptr<platform::ZipArchive>> ZipReaderTest::TryOpen(const std::string& bytes) {
     std::ofstream(folder / "a.zip", std::ios::binary | std::ios::trunc) << bytes;
-    return zip->Open((folder / "a.zip").string(), archive);
+    return zip->Open((folder / "a.zip").string());
 }
 
 Status ZipReaderTest::Extract(platform::ZipArchive& archive, std::size_t index, const std::string& name) {

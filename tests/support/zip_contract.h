@@ -43,7 +43,7 @@ protected:
     // Opens an archive of these bytes; the test fails when it does not open.
     std::unique_ptr<platform::ZipArchive> Open(const std::vector<TestEntry>& entries, const ArchiveLayout& layout = {});
     std::unique_ptr<platform::ZipArchive> OpenBytes(const std::string& bytes);
-    Status TryOpen(const std::string& bytes, std::unique_ptr<platform::ZipArchive>& archive);
+    Result<std::unique_ptr<platform::ZipArchive>> TryOpen(const std::string& bytes);
     // Extracts entry `index` into the output folder under `name`.
     Status Extract(platform::ZipArchive& archive, std::size_t index, const std::string& name);
     std::vector<std::string> OutNames() const;
