@@ -1,8 +1,8 @@
 // A replacing file over the C++ standard library alone, for hosts whose own file backend is
 // not written yet. The handle holds the output stream.
-#include "platform/posix/errors.h"
 #include "platform/replacing_file.h"
 #include "platform/stdlib/host_path.h"
+#include "text/messages.h"
 
 #include <cerrno>
 #include <chrono>
@@ -23,17 +23,27 @@ std::ofstream* Stream(std::intptr_t handle) {
     return reinterpret_cast<std::ofstream*>(handle);
 }
 
-// The standard library reports errno values, or the system's own codes where it has no
-// errno equivalent.
+ErrorKind KindOf(const std::error_condition& condition) {
+    if (condition == std::errc::no_such_file_or_directory || condition == std::errc::not_a_directory)
+        return ErrorKind::NotFound;
+    if (condition == std::errc::file_exists)
+        return ErrorKind::Exists;
+    if (condition == std::errc::permission_denied || condition == std::errc::operation_not_permitted ||
+        condition == std::errc::read_only_file_system || condition == std::errc::is_a_directory)
+        return ErrorKind::Denied;
+    if (condition == std::errc::no_space_on_device)
+        return ErrorKind::NoSpace;
+    return ErrorKind::Other;
+}
+
+// The kind of failure, and the system's message; a missing folder in Windows' own words.
 Status FromCode(const std::error_code& code) {
-    const std::error_condition condition = code.default_error_condition();
-    if (condition.category() == std::generic_category())
-        return posix::ErrnoStatus(condition.value());
-    return Status::Error(code.message());
+    const ErrorKind kind = KindOf(code.default_error_condition());
+    return Status::Error(kind, kind == ErrorKind::NotFound ? text::kPathNotFound : code.message());
 }
 
 Status FromErrno() {
-    return posix::ErrnoStatus(errno);
+    return FromCode(std::error_code(errno, std::generic_category()));
 }
 
 // ".<name>.<n>" in the target's folder; long names are cut so the result stays a valid name.
@@ -79,7 +89,7 @@ Status ReplacingFile::Create(const std::string& target, const FileStamp& stamp) 
         stamp_ = stamp;
         return Status::Ok();
     }
-    return posix::ErrnoStatus(EEXIST);
+    return FromCode(std::make_error_code(std::errc::file_exists));
 }
 
 Status ReplacingFile::Write(const char* data, std::size_t size) {
