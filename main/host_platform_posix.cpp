@@ -2,11 +2,11 @@
 #include "platform/curl/ftp_curl.h"
 #include "platform/curl/http_curl.h"
 #include "platform/host_platform.h"
-#include "platform/libzip/zip_libzip.h"
 #include "platform/posix/clock_posix.h"
 #include "platform/posix/files_posix.h"
 #include "platform/posix/processes_posix.h"
 #include "platform/posix/system_info_posix.h"
+#include "platform/zip_reader.h"
 
 namespace olv::platform {
 namespace {
@@ -15,7 +15,7 @@ class PosixHostPlatform : public HostPlatform {
 public:
     explicit PosixHostPlatform(const Settings& settings)
         : files_(settings), processes_(settings, files_),
-          system_(settings), services_{files_, processes_, clock_, http_, system_, ftp_, zip_} {}
+          system_(settings), services_{files_, processes_, clock_, http_, system_, ftp_, *zip_} {}
 
     Platform& Services() override { return services_; }
 
@@ -25,7 +25,7 @@ private:
     posix::PosixClock clock_;
     curl::CurlHttp http_;
     curl::CurlFtp ftp_;
-    libzip::LibzipZip zip_;
+    std::unique_ptr<Zip> zip_ = MakeZipReader();
     posix::PosixSystemInfo system_;
     Platform services_;
 };
