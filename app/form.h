@@ -1,6 +1,7 @@
 #pragma once
 // The main window: its model plus the handlers bound to its events and buttons.
 #include "app/form_model.h"
+#include "dataaccess/context.h"
 
 namespace olv::app {
 
@@ -23,11 +24,26 @@ public:
     void CheckBox15Click();
     void RadioGroup2Click();
 
+    // The data source DTVDAT and its database (second tab).
+    void BitBtn15Click();
+    void BitBtn14Click();
+    void BitBtn3Click();
+    void BitBtn16Click();
+    void Button2Click();
+    void CreateODBCDriver(const std::string& cDSNName, const std::string& cExclusive, const std::string& cDescription,
+                          const std::string& cDataBase, const std::string& cDefaultPath, const std::string& cConfigSql,
+                          const std::string& cDriver);
+
     bool RunInProgress() const { return running_; }
     LastRun LastRunOutcome() const { return lastRun_; }
 
 private:
     void BindHandlers();
+    void BindDataSourceHandlers();
+    dataaccess::Context DataAccess();
+    // While the database is being waited for, the actions on the data source wait their turn:
+    // a click on one of them is ignored, as "Instalar" is during a run.
+    bool DatabaseWaiting() const { return DB_S && DB_S->Busy(); }
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
 };

@@ -27,6 +27,8 @@ const std::vector<std::string> kSchemaHint = {".rav = leiautes de impressão de 
 } // namespace
 
 FormModel::FormModel(Services services) : services_(services), painter_(ListBox1.items) {
+    if (services_.os.database)
+        DB_S = services_.os.database->NewConnection();
     Register();
     ApplyLook();
     caption = "ERP OLVAXEN - INSTALADOR - v.7-3-24 - Fone e whats : " + services_.settings.supportPhone;

@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,12 +64,10 @@ public:
     void SetObserver(ControlObserver* observer);
 
     std::string caption;
-    // What the database check's query left: whether it opened, and its first row.
-    struct QueryState {
-        bool open = false;
-        std::vector<std::string> columns;
-        std::vector<std::string> firstRow;
-    } Query1;
+    // The window's database connection on DTVDAT and its query, which stay open after the
+    // database test and the run's check.
+    std::unique_ptr<platform::DatabaseConnection> DB_S;
+    platform::QueryResult Query1;
     // Expected size of the download in progress (-1: the server gave none).
     std::int32_t expectedSize = 0;
 

@@ -4,7 +4,10 @@
 #include "platform/files.h"
 #include "platform/ftp.h"
 #include "platform/http.h"
+#include "platform/odbc_database.h"
+#include "platform/odbc_installer.h"
 #include "platform/processes.h"
+#include "platform/registry.h"
 #include "platform/system_info.h"
 #include "platform/zip.h"
 
@@ -20,6 +23,9 @@ struct Platform {
     // from fakes for the services it needs.
     Ftp* ftp = nullptr;
     Zip* zip = nullptr;
+    Registry* registry = nullptr;
+    OdbcInstaller* odbcInstaller = nullptr;
+    Database* database = nullptr;
 };
 
 } // namespace olv::platform

@@ -1,7 +1,10 @@
 #include "tests/support/odbc_sandbox.h"
 
+#include "tests/support/shell_quote.h"
+
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 namespace olv::test {
 
@@ -29,6 +32,30 @@ void OdbcSandbox::RegisterConnxDriver() const {
     std::ofstream(DriversIni(), std::ios::app)
         << "[CONNX32]\nDescription=CONNX32 (SQLite)\nDriver=" << SqliteOdbcDriver() << "\nSetup=" << ConnxSetupLibrary()
         << "\n";
+}
+
+void OdbcSandbox::AddUserDataSource(const std::string& name, const std::filesystem::path& database) const {
+    std::ofstream(UserIni(), std::ios::app)
+        << "[" << name << "]\nDriver=CONNX32\nDatabase=" << database.string() << "\nNoCreat=1\n";
+}
+
+void MakeSqliteDatabase(const std::filesystem::path& path, const std::string& sql) {
+    std::filesystem::create_directories(path.parent_path());
+    const auto script = path.string() + ".sql";
+    std::ofstream(script) << sql << "\n";
+    const std::string command = "sqlite3 " + Quoted(path.string()) + " < " + Quoted(script);
+    const int status = std::system(command.c_str());
+    std::filesystem::remove(script);
+    if (status != 0)
+        throw std::runtime_error("sqlite3 failed: " + command);
+}
+
+std::string CompanyTableSql(const std::vector<std::string>& rows) {
+    std::string sql = "create table fatcdemp (empresa integer, filial integer, empresa_ovx varchar(10), "
+                      "nome varchar(60), CGC varchar(18));\n";
+    for (const auto& row : rows)
+        sql += "insert into fatcdemp values (" + row + ");\n";
+    return sql;
 }
 
 void OdbcSandbox::Export() const {
