@@ -1,6 +1,8 @@
 #include "platform/posix/processes_posix.h"
 
 #include "platform/posix/errors.h"
+#include "text/names.h"
+#include "text/paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,19 +50,12 @@ std::string ProcessName(const std::string& procDir) {
     return name;
 }
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
 bool HasFolder(const std::string& file) {
     return file.find_first_of("\\/:") != std::string::npos;
 }
 
-bool IsWindowsPath(const std::string& text) {
-    return (text.size() >= 3 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
-            text[2] == '\\') ||
-           text.rfind("\\\\", 0) == 0;
+bool IsWindowsPath(const std::string& argument) {
+    return text::IsDrivePath(argument) || argument.rfind("\\\\", 0) == 0;
 }
 
 } // namespace
@@ -126,7 +121,7 @@ Status PosixProcesses::Start(const std::string& file, const std::string& argumen
         argv.push_back(*native);
     } else {
         // A Windows tool: its host equivalent, or nothing when there is none.
-        const auto tool = tools_.find(Upper(file));
+        const auto tool = tools_.find(text::UpperAscii(file));
         if (tool == tools_.end() || tool->second.empty())
             return Status::Error(ErrorText(ENOENT));
         argv = SplitCommandLine(tool->second);
