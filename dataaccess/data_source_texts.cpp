@@ -1,15 +1,16 @@
 #include "dataaccess/data_source_texts.h"
 
-#include "app/text_encoding.h"
+#include "text/encoding.h"
+#include "text/names.h"
 
 namespace olv::dataaccess {
 namespace {
 
 std::string Upper(const std::string& text) {
-    std::u32string letters = app::DecodeUtf8(text);
+    std::u32string letters = text::DecodeUtf8(text);
     for (char32_t& c : letters)
-        c = FoldCase(c);
-    return app::EncodeUtf8(letters);
+        c = text::FoldCase(c);
+    return text::EncodeUtf8(letters);
 }
 
 // Every occurrence, left to right, none overlapping; an empty pattern replaces nothing.

@@ -1,13 +1,14 @@
 #include "platform/posix/registry_file.h"
 
 #include "platform/posix/errors.h"
-#include "platform/posix/windows_path.h"
 #include "platform/replacing_file.h"
+#include "text/names.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -132,7 +133,7 @@ public:
 
     static Key* Find(std::vector<Key>& keys, const std::string& path) {
         for (Key& key : keys) {
-            if (SameName(key.path, path))
+            if (text::SameName(key.path, path))
                 return &key;
         }
         return nullptr;
@@ -152,7 +153,7 @@ public:
         if (!key)
             return std::nullopt;
         for (const auto& [valueName, value] : key->values) {
-            if (SameName(valueName, name))
+            if (text::SameName(valueName, name))
                 return value;
         }
         return std::nullopt;
@@ -166,7 +167,7 @@ public:
             key = &keys.back();
         }
         for (auto& [valueName, old] : key->values) {
-            if (SameName(valueName, name)) {
+            if (text::SameName(valueName, name)) {
                 old = value;
                 return store_.Save(keys);
             }
