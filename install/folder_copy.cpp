@@ -1,5 +1,6 @@
 #include "install/folder_copy.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace olv::install {
@@ -11,7 +12,9 @@ struct Entries {
 };
 
 void Collect(platform::Files& files, const std::string& root, const std::string& relative, Entries& entries) {
-    for (const std::string& name : files.List(root + relative)) {
+    auto names = files.List(root + relative);
+    std::sort(names.begin(), names.end()); // the same order on every host, for the report
+    for (const std::string& name : names) {
         const std::string path = relative + "\\" + name;
         if (files.DirectoryExists(root + path)) {
             entries.folders.push_back(path);
