@@ -33,6 +33,23 @@ Status OpenQuery(Context& context, platform::DatabaseConnection& DB_S, platform:
     return Status::Ok();
 }
 
+// Connects, and says so or says why not.
+void ConnectAndSay(Context& context, platform::DatabaseConnection& DB_S, const std::string& failure) {
+    if (Status connected = Connect(context, DB_S); connected)
+        context.log("DB_S.Connected := true");
+    else
+        context.log(failure + OneLine(connected.message));
+}
+
+// Opens the query; a failure is said. True when it opened.
+bool OpenAndSay(Context& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1,
+                const std::string& sql, const std::string& failure) {
+    Status opened = OpenQuery(context, DB_S, Query1, sql);
+    if (!opened)
+        context.log(failure + OneLine(opened.message));
+    return opened.ok;
+}
+
 // Column `index` of the first row; empty when there is no row.
 std::string Column(const platform::QueryResult& query, size_t index) {
     return index < query.firstRow.size() ? query.firstRow[index] : "";
@@ -50,14 +67,9 @@ void ShowProgramFolder(Context& context, const std::string& installRoot) {
 }
 
 void TestDatabase(Context& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1) {
-    if (Status connected = Connect(context, DB_S); connected)
-        context.log("DB_S.Connected := true");
-    else
-        context.log("*** Falha ao Acessar banco: DB_S DTVDAT. " + OneLine(connected.message));
-    if (Status opened = OpenQuery(context, DB_S, Query1, kTestCompanyQuery); !opened) {
-        context.log("*** Falha empresa atual. " + OneLine(opened.message));
+    ConnectAndSay(context, DB_S, "*** Falha ao Acessar banco: DB_S DTVDAT. ");
+    if (!OpenAndSay(context, DB_S, Query1, kTestCompanyQuery, "*** Falha empresa atual. "))
         return;
-    }
     context.log("CGC..: " + Column(Query1, 2));
     context.log("Nome.: " + Column(Query1, 1));
     context.log("OVX..: " + Column(Query1, 0));
@@ -69,14 +81,9 @@ void CheckDatabase(Context& context, platform::DatabaseConnection& DB_S, platfor
     DB_S.Disconnect();
     if (Status reopened = Connect(context, DB_S); !reopened)
         context.log("*** DB_S.Close DB_S.open  " + OneLine(reopened.message));
-    if (Status connected = Connect(context, DB_S); connected)
-        context.log("DB_S.Connected := true");
-    else
-        context.log("*** Falha ao Acessar banco: DB_S DTVDAT DB_S.Connected := true. " + OneLine(connected.message));
-    if (Status opened = OpenQuery(context, DB_S, Query1, kRunCompanyQuery); !opened) {
-        context.log("*** Falha select empresa . " + OneLine(opened.message));
+    ConnectAndSay(context, DB_S, "*** Falha ao Acessar banco: DB_S DTVDAT DB_S.Connected := true. ");
+    if (!OpenAndSay(context, DB_S, Query1, kRunCompanyQuery, "*** Falha select empresa . "))
         return;
-    }
     const std::string name = Column(Query1, 1);
     context.log("Nome...: " + name);
     if (RealName(name))

@@ -6,10 +6,7 @@
 #include "tests/support/installation_fixture.h"
 #include "tests/support/odbc_sandbox.h"
 
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace olv::install {
 namespace {
@@ -51,16 +48,6 @@ Lines From(const Lines& lines, size_t first) {
     return Lines(lines.begin() + static_cast<long>(std::min(first, lines.size())), lines.end());
 }
 
-// The output of a shell command.
-std::string Output(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string output;
-    std::array<char, 512> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()))
-        output += buffer.data();
-    return output;
-}
-
 class EndOfRunTest : public ::testing::Test {
 protected:
     EndOfRunTest() {
@@ -96,8 +83,7 @@ TEST_F(EndOfRunTest, FirstServerInstallationOnAnEmptyDisk) {
 
     // Any ODBC program of the host reaches the data through the data source the run registered.
     EXPECT_EQ("000001|Comercial Demonstração Olvaxen Ltda\n",
-              Output("echo 'select empresa_ovx, nome from fatcdemp where empresa = 1 and filial = 0;' | " +
-                     run.odbc.ShellPrefix() + "isql -b -d'|' DTVDAT"));
+              run.odbc.Query("DTVDAT", "select empresa_ovx, nome from fatcdemp where empresa = 1 and filial = 0;"));
 
     // The log went up as it was saved, without a password in it.
     const auto uploads = Uploads();

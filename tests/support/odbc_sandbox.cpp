@@ -2,8 +2,11 @@
 
 #include "tests/support/shell_quote.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 
 namespace olv::test {
@@ -61,6 +64,19 @@ std::string CompanyTableSql(const std::vector<std::string>& rows) {
 void OdbcSandbox::Export() const {
     ::setenv("ODBCSYSINI", folder_.c_str(), 1);
     ::setenv("ODBCINI", UserIni().c_str(), 1);
+}
+
+std::string OdbcSandbox::Query(const std::string& dataSource, const std::string& sql) const {
+    const auto input = folder_ / "consulta.sql";
+    std::ofstream(input) << sql << "\n";
+    const std::string command =
+        ShellPrefix() + "isql -b -d'|' " + Quoted(dataSource) + " < " + Quoted(input.string()) + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::string output;
+    std::array<char, 512> buffer{};
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()))
+        output += buffer.data();
+    return output;
 }
 
 std::string OdbcSandbox::ShellPrefix() const {

@@ -30,6 +30,9 @@ public:
     void Export() const;
     // The same two variables as a prefix of a shell command.
     std::string ShellPrefix() const;
+    // SQL through a data source with unixODBC's own query tool: rows as "a|b" lines, or its
+    // error messages.
+    std::string Query(const std::string& dataSource, const std::string& sql) const;
     std::filesystem::path SystemIni() const { return folder_ / "odbc.ini"; }
     std::filesystem::path UserIni() const { return folder_ / "user_odbc.ini"; }
     std::filesystem::path DriversIni() const { return folder_ / "odbcinst.ini"; }

@@ -56,18 +56,7 @@ protected:
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
-    // SQL through the data source with unixODBC's own query tool; rows as "a|b" lines.
-    std::string Query(const std::string& dsn, const std::string& sql) {
-        const auto input = drives_.Root() / "query.sql";
-        std::ofstream(input) << sql << "\n";
-        const std::string command = odbc_.ShellPrefix() + "isql -b -d'|' " + dsn + " < '" + input.string() + "' 2>&1";
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-        std::string output;
-        std::array<char, 512> buffer{};
-        while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()))
-            output += buffer.data();
-        return output;
-    }
+    std::string Query(const std::string& dsn, const std::string& sql) { return odbc_.Query(dsn, sql); }
 
     TempDriveMap drives_;
     OdbcSandbox odbc_{drives_.Root() / "odbc"};
