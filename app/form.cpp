@@ -24,7 +24,7 @@ void TForm1::BindHandlers() {
 }
 
 void TForm1::FormCreate() {
-    BitBtn15.Click();
+    PressLer();
 }
 
 void TForm1::FormShow() {
@@ -98,7 +98,7 @@ void TForm1::BitBtn12Click() {
 }
 
 void TForm1::BitBtn18Click() {
-    config::CopyStationFile(*this);
+    config::CopyStationFile(*this, Edit1.Text(), Edit4.Text(), Edit5.Text());
 }
 
 void TForm1::CheckBox15Click() {
@@ -121,16 +121,11 @@ void TForm1::BindDataSourceHandlers() {
     Button2.onClick = [this] { Button2Click(); };
 }
 
-dataaccess::Context TForm1::DataAccess() {
-    return {Os(), Host(), [this](const std::string& line) { Log(line); }};
-}
-
 // "Ler"
 void TForm1::BitBtn15Click() {
     if (DatabaseWaiting())
         return;
-    auto context = DataAccess();
-    const auto values = dataaccess::ReadRegisteredDictionaries(context);
+    const auto values = dataaccess::ReadRegisteredDictionaries(*this);
     Edit11.SetText(values[0]);
     Edit8.SetText(values[1]);
     Edit6.font.color = 0xFF0000;
@@ -141,8 +136,7 @@ void TForm1::BitBtn15Click() {
 void TForm1::BitBtn14Click() {
     if (DatabaseWaiting())
         return;
-    auto context = DataAccess();
-    const bool found = dataaccess::RegisterDataSource(context, Edit7.Text());
+    const bool found = dataaccess::RegisterDataSource(*this, Edit7.Text());
     Label16.SetCaption(found ? "Ok." : "Não encontrado.");
     BitBtn15.Click();
 }
@@ -153,11 +147,10 @@ void TForm1::BitBtn3Click() {
         return;
     Edit6.SetBackground(0xD8D8D8);
     Edit8.SetBackground(0xD8D8D8);
-    auto context = DataAccess();
-    Edit7.SetText(dataaccess::CheckDictionaryPath(context, Edit7.Text(), Edit1.Text(), Edit4.Text()));
+    Edit7.SetText(dataaccess::CheckDictionaryPath(*this, Edit7.Text(), Edit1.Text(), Edit4.Text()));
     CreateODBCDriver(dataaccess::kDataSourceName, dataaccess::kExclusive, dataaccess::kSystemDescription, Edit7.Text(),
                      dataaccess::kInstallerLibrary, dataaccess::kInstallerEntry, dataaccess::kDriverName);
-    dataaccess::StartCheckingTool(context, Edit1.Text());
+    dataaccess::StartCheckingTool(*this, Edit1.Text());
     Pause(5000);
     PintaPalavras();
     BitBtn15.Click();
@@ -167,8 +160,7 @@ void TForm1::BitBtn3Click() {
 void TForm1::BitBtn16Click() {
     if (DatabaseWaiting())
         return;
-    auto context = DataAccess();
-    dataaccess::CreateUserDataSource(context);
+    dataaccess::CreateUserDataSource(*this);
 }
 
 // "Testar Connx dtvdat"
@@ -176,9 +168,8 @@ void TForm1::Button2Click() {
     if (DatabaseWaiting() || !DB_S)
         return;
     PageControl1.SetActivePage(0);
-    auto context = DataAccess();
-    dataaccess::ShowProgramFolder(context, Edit1.Text());
-    dataaccess::TestDatabase(context, *DB_S, Query1);
+    dataaccess::ShowProgramFolder(*this, Edit1.Text());
+    dataaccess::TestDatabase(*this, *DB_S, Query1);
     PintaPalavras();
 }
 
@@ -186,8 +177,7 @@ void TForm1::CreateODBCDriver(const std::string& cDSNName, const std::string& cE
                               const std::string& cDescription, const std::string& cDataBase,
                               const std::string& cDefaultPath, const std::string& cConfigSql,
                               const std::string& cDriver) {
-    auto context = DataAccess();
-    dataaccess::CreateODBCDriver(context, cDSNName, cExclusive, cDescription, cDataBase, cDefaultPath, cConfigSql,
+    dataaccess::CreateODBCDriver(*this, cDSNName, cExclusive, cDescription, cDataBase, cDefaultPath, cConfigSql,
                                  cDriver);
 }
 

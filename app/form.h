@@ -1,7 +1,6 @@
 #pragma once
 // The main window: its model plus the handlers bound to its events and buttons.
 #include "app/form_model.h"
-#include "dataaccess/context.h"
 
 namespace olv::app {
 
@@ -40,7 +39,6 @@ public:
 private:
     void BindHandlers();
     void BindDataSourceHandlers();
-    dataaccess::Context DataAccess();
     // While the database is being waited for, the actions on the data source wait their turn:
     // a click on one of them is ignored, as "Instalar" is during a run.
     bool DatabaseWaiting() const { return DB_S && DB_S->Busy(); }

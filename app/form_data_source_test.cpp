@@ -105,8 +105,8 @@ public:
     RecordedForm() {
         const platform::Platform& real = sandbox.os->Services();
         os = std::make_unique<platform::Platform>(platform::Platform{real.files, real.processes, real.clock, real.http,
-                                                                     real.system, real.ftp, real.zip, &registry,
-                                                                     &installer, real.database});
+                                                                     real.system, real.ftp, real.zip, registry,
+                                                                     installer, real.database});
         form = std::make_unique<TForm1>(Services{*os, sandbox.host, sandbox.drives.settings});
         form->passMilliseconds = 0;
     }

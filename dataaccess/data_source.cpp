@@ -27,10 +27,10 @@ struct Values {
     std::string name, exclusive, description, dataBase, library, entry, driver;
 };
 
-void AddDataSource(Context& context, const Way& way, const Values& v) {
-    const auto library = context.os.odbcInstaller->LoadLibrary(v.library);
+void AddDataSource(app::RunContext& context, const Way& way, const Values& v) {
+    const auto library = context.Os().odbcInstaller.LoadLibrary(v.library);
     if (!library) {
-        context.log(way.cannotLoad);
+        context.Log(way.cannotLoad);
         return;
     }
     const auto entry = library->FindEntry(v.entry);
@@ -38,14 +38,14 @@ void AddDataSource(Context& context, const Way& way, const Values& v) {
         return;
     const std::string list = AttributeBlock(RemoveAndAddList(v.name, v.dataBase, v.exclusive, v.description));
     if (way.removeUserFirst) {
-        context.log(entry(DataSourceRequest::RemoveUser, v.driver, list) ? "Removi ODBC do USERs."
+        context.Log(entry(DataSourceRequest::RemoveUser, v.driver, list) ? "Removi ODBC do USERs."
                                                                          : "Falha ao remover ODBC do USERs.");
     }
-    context.log(entry(way.add, v.driver, list) ? way.added : way.notAdded);
-    if (!context.os.files.FileExists(v.dataBase)) {
+    context.Log(entry(way.add, v.driver, list) ? way.added : way.notAdded);
+    if (!context.Os().files.FileExists(v.dataBase)) {
         const std::string creation = AttributeBlock(CreationList(v.name, v.dataBase, v.exclusive, v.description));
         if (!entry(way.add, v.driver, creation))
-            context.log("Falha ao tentar criar o banco de dados");
+            context.Log("Falha ao tentar criar o banco de dados");
     }
 }
 
@@ -60,45 +60,45 @@ bool WriteCurrentUserDictionary(platform::Registry& registry, const std::string&
 
 } // namespace
 
-bool RegisterDataSource(Context& context, const std::string& dictionary) {
-    const bool found = context.os.files.FileExists(dictionary);
-    const std::string folder = ToolFolder(context.os.files);
-    if (!WriteCurrentUserDictionary(*context.os.registry, dictionary))
-        context.log("Falha ao registrar no HKEY_CURRENT_USER DTVDAT");
+bool RegisterDataSource(app::RunContext& context, const std::string& dictionary) {
+    const bool found = context.Os().files.FileExists(dictionary);
+    const std::string folder = ToolFolder(context.Os().files);
+    if (!WriteCurrentUserDictionary(context.Os().registry, dictionary))
+        context.Log("Falha ao registrar no HKEY_CURRENT_USER DTVDAT");
     // Started and not waited for; its outcome shows only in what "Ler" reads afterwards.
-    (void)context.os.odbcInstaller->StartConfigurationTool(ConfigDsnParameters(dictionary), folder);
+    (void)context.Os().odbcInstaller.StartConfigurationTool(ConfigDsnParameters(dictionary), folder);
     return found;
 }
 
-std::string CheckDictionaryPath(Context& context, const std::string& dictionary, const std::string& installRoot,
+std::string CheckDictionaryPath(app::RunContext& context, const std::string& dictionary, const std::string& installRoot,
                                 const std::string& serverLetter) {
-    if (context.os.files.FileExists(dictionary)) {
-        context.log("Criar " + OneLine(dictionary));
+    if (context.Os().files.FileExists(dictionary)) {
+        context.Log("Criar " + OneLine(dictionary));
         return dictionary;
     }
-    context.log("*** Não encontrei " + OneLine(dictionary));
+    context.Log("*** Não encontrei " + OneLine(dictionary));
     const std::string repaired = RepairDictionaryPath(dictionary, installRoot, serverLetter);
-    context.log("* Trocar para " + OneLine(repaired));
+    context.Log("* Trocar para " + OneLine(repaired));
     return repaired;
 }
 
-void CreateODBCDriver(Context& context, const std::string& cDSNName, const std::string& cExclusive,
+void CreateODBCDriver(app::RunContext& context, const std::string& cDSNName, const std::string& cExclusive,
                       const std::string& cDescription, const std::string& cDataBase, const std::string& cDefaultPath,
                       const std::string& cConfigSql, const std::string& cDriver) {
     AddDataSource(context, kSystemWay,
                   {cDSNName, cExclusive, cDescription, cDataBase, cDefaultPath, cConfigSql, cDriver});
 }
 
-void CreateUserDataSource(Context& context) {
+void CreateUserDataSource(app::RunContext& context) {
     AddDataSource(context, kUserWay,
                   {kDataSourceName, kExclusive, kUserDescription, kUserDictionary, kInstallerLibrary, kInstallerEntry,
                    kDriverName});
 }
 
-void StartCheckingTool(Context& context, const std::string& installRoot) {
+void StartCheckingTool(app::RunContext& context, const std::string& installRoot) {
     const std::string tool = installRoot + "olvaxen\\exe\\vistrel.exe";
-    context.log("Executando " + OneLine(tool));
-    (void)context.os.processes.Start(tool, "", "", platform::WindowShow::Normal);
+    context.Log("Executando " + OneLine(tool));
+    (void)context.Os().processes.Start(tool, "", "", platform::WindowShow::Normal);
 }
 
 } // namespace olv::dataaccess

@@ -7,17 +7,17 @@ namespace {
 
 constexpr char kConnection[] = "DSN=DTVDAT";
 
-platform::WhileWaiting KeepAlive(Context& context) {
-    return [&host = context.host] { host.ProcessMessages(); };
+platform::WhileWaiting KeepAlive(app::RunContext& context) {
+    return [&host = context.Host()] { host.ProcessMessages(); };
 }
 
-Status Connect(Context& context, platform::DatabaseConnection& DB_S) {
+Status Connect(app::RunContext& context, platform::DatabaseConnection& DB_S) {
     return DB_S.Connect(kConnection, KeepAlive(context));
 }
 
 // Closes the query and opens it on `sql`; like the query component, it connects first when
 // the connection is closed. The values read are fit for log lines.
-Status OpenQuery(Context& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1,
+Status OpenQuery(app::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1,
                  const std::string& sql) {
     Query1 = {};
     if (!DB_S.Connected()) {
@@ -34,19 +34,19 @@ Status OpenQuery(Context& context, platform::DatabaseConnection& DB_S, platform:
 }
 
 // Connects, and says so or says why not.
-void ConnectAndSay(Context& context, platform::DatabaseConnection& DB_S, const std::string& failure) {
+void ConnectAndSay(app::RunContext& context, platform::DatabaseConnection& DB_S, const std::string& failure) {
     if (Status connected = Connect(context, DB_S); connected)
-        context.log("DB_S.Connected := true");
+        context.Log("DB_S.Connected := true");
     else
-        context.log(failure + OneLine(connected.message));
+        context.Log(failure + OneLine(connected.message));
 }
 
 // Opens the query; a failure is said. True when it opened.
-bool OpenAndSay(Context& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1,
+bool OpenAndSay(app::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1,
                 const std::string& sql, const std::string& failure) {
     Status opened = OpenQuery(context, DB_S, Query1, sql);
     if (!opened)
-        context.log(failure + OneLine(opened.message));
+        context.Log(failure + OneLine(opened.message));
     return opened.ok;
 }
 
@@ -61,33 +61,33 @@ bool RealName(const std::string& name) {
 
 } // namespace
 
-void ShowProgramFolder(Context& context, const std::string& installRoot) {
-    (void)context.os.files.SetCurrentDirectory(installRoot + "olvaxen\\exe");
-    context.log(OneLine(context.os.files.GetCurrentDirectory()));
+void ShowProgramFolder(app::RunContext& context, const std::string& installRoot) {
+    (void)context.Os().files.SetCurrentDirectory(installRoot + "olvaxen\\exe");
+    context.Log(OneLine(context.Os().files.GetCurrentDirectory()));
 }
 
-void TestDatabase(Context& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1) {
+void TestDatabase(app::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1) {
     ConnectAndSay(context, DB_S, "*** Falha ao Acessar banco: DB_S DTVDAT. ");
     if (!OpenAndSay(context, DB_S, Query1, kTestCompanyQuery, "*** Falha empresa atual. "))
         return;
-    context.log("CGC..: " + Column(Query1, 2));
-    context.log("Nome.: " + Column(Query1, 1));
-    context.log("OVX..: " + Column(Query1, 0));
+    context.Log("CGC..: " + Column(Query1, 2));
+    context.Log("Nome.: " + Column(Query1, 1));
+    context.Log("OVX..: " + Column(Query1, 0));
     if (RealName(Column(Query1, 1)))
-        context.log(kConnectedBanner);
+        context.Log(kConnectedBanner);
 }
 
-void CheckDatabase(Context& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1) {
+void CheckDatabase(app::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1) {
     DB_S.Disconnect();
     if (Status reopened = Connect(context, DB_S); !reopened)
-        context.log("*** DB_S.Close DB_S.open  " + OneLine(reopened.message));
+        context.Log("*** DB_S.Close DB_S.open  " + OneLine(reopened.message));
     ConnectAndSay(context, DB_S, "*** Falha ao Acessar banco: DB_S DTVDAT DB_S.Connected := true. ");
     if (!OpenAndSay(context, DB_S, Query1, kRunCompanyQuery, "*** Falha select empresa . "))
         return;
     const std::string name = Column(Query1, 1);
-    context.log("Nome...: " + name);
+    context.Log("Nome...: " + name);
     if (RealName(name))
-        context.log(kConnectedBanner);
+        context.Log(kConnectedBanner);
 }
 
 } // namespace olv::dataaccess

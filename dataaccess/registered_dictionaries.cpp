@@ -12,11 +12,11 @@ std::string ReadDictionary(platform::Registry& registry, const DictionaryPlace& 
     return OneLine(opened.key->ReadString(kDictionaryValue).value_or(""));
 }
 
-std::array<std::string, 3> ReadRegisteredDictionaries(Context& context) {
+std::array<std::string, 3> ReadRegisteredDictionaries(app::RunContext& context) {
     std::array<std::string, 3> values;
     for (size_t i = 0; i < kDictionaryPlaces.size(); ++i) {
-        values[i] = ReadDictionary(*context.os.registry, kDictionaryPlaces[i]);
-        context.log(kDictionaryPlaces[i].logPrefix + values[i]);
+        values[i] = ReadDictionary(context.Os().registry, kDictionaryPlaces[i]);
+        context.Log(kDictionaryPlaces[i].logPrefix + values[i]);
     }
     return values;
 }

@@ -10,11 +10,9 @@ void DatabaseCheckStep(app::FormModel& form) {
     form.BitBtn15.Click();
     form.BitBtn14.Click();
     form.Pause(1000);
-    dataaccess::Context context{form.Os(), form.Host(), [&form](const std::string& line) { form.Log(line); }};
-    dataaccess::ShowProgramFolder(context, form.Edit1.Text());
+    dataaccess::ShowProgramFolder(form, form.Edit1.Text());
     form.Pause(3000);
-    if (form.DB_S)
-        dataaccess::CheckDatabase(context, *form.DB_S, form.Query1);
+    dataaccess::CheckDatabase(form, *form.DB_S, form.Query1);
 }
 
 } // namespace olv::install

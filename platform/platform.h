@@ -19,13 +19,11 @@ struct Platform {
     Clock& clock;
     Http& http;
     SystemInfo& system;
-    // Always set by the host platform; pointers so that a test may assemble a Platform
-    // from fakes for the services it needs.
-    Ftp* ftp = nullptr;
-    Zip* zip = nullptr;
-    Registry* registry = nullptr;
-    OdbcInstaller* odbcInstaller = nullptr;
-    Database* database = nullptr;
+    Ftp& ftp;
+    Zip& zip;
+    Registry& registry;
+    OdbcInstaller& odbcInstaller;
+    Database& database;
 };
 
 } // namespace olv::platform

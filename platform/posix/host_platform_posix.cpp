@@ -19,8 +19,8 @@ public:
     explicit PosixHostPlatform(const Settings& settings)
         : files_(settings), processes_(settings, files_), system_(settings), stateRegistry_(settings.stateFolder),
           registry_(stateRegistry_),
-          odbcInstaller_(files_), services_{files_, processes_, clock_,     http_,           system_,
-                                            &ftp_,  &zip_,      &registry_, &odbcInstaller_, &database_} {}
+          odbcInstaller_(files_), services_{files_, processes_, clock_,    http_,          system_,
+                                            ftp_,   zip_,       registry_, odbcInstaller_, database_} {}
 
     Platform& Services() override { return services_; }
 

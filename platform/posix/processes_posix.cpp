@@ -115,15 +115,15 @@ Status PosixProcesses::Start(const std::string& file, const std::string& argumen
         const auto native = files_.NativePath(file);
         struct stat info {};
         if (!native || ::stat(native->c_str(), &info) != 0)
-            return Status::Error(ErrorText(ENOENT));
+            return ErrnoStatus(ENOENT);
         if (!S_ISREG(info.st_mode) || ::access(native->c_str(), X_OK) != 0)
-            return Status::Error(ErrorText(EACCES));
+            return ErrnoStatus(EACCES);
         argv.push_back(*native);
     } else {
         // A Windows tool: its host equivalent, or nothing when there is none.
         const auto tool = tools_.find(text::UpperAscii(file));
         if (tool == tools_.end() || tool->second.empty())
-            return Status::Error(ErrorText(ENOENT));
+            return ErrnoStatus(ENOENT);
         argv = SplitCommandLine(tool->second);
     }
     const bool tool = !HasFolder(file);
@@ -137,7 +137,7 @@ Status PosixProcesses::Start(const std::string& file, const std::string& argumen
     if (!workingFolder.empty()) {
         const auto native = files_.NativePath(workingFolder);
         if (!native)
-            return Status::Error(ErrorText(ENOENT));
+            return ErrnoStatus(ENOENT);
         folder = *native;
     }
 
@@ -149,10 +149,10 @@ Status PosixProcesses::Start(const std::string& file, const std::string& argumen
     // Started and forgotten: the intermediate child exits at once so that no zombie is left.
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return Status::Error(ErrorText(errno));
+        return ErrnoStatus(errno);
     const pid_t child = ::fork();
     if (child < 0)
-        return Status::Error(ErrorText(errno));
+        return ErrnoStatus(errno);
     if (child == 0) {
         ::setsid();
         if (::fork() != 0)
@@ -172,7 +172,7 @@ Status PosixProcesses::Start(const std::string& file, const std::string& argumen
     int error = 0;
     const ssize_t got = ::read(pipeFds[0], &error, sizeof error);
     ::close(pipeFds[0]);
-    return got == sizeof error ? Status::Error(ErrorText(error)) : Status::Ok();
+    return got == sizeof error ? ErrnoStatus(error) : Status::Ok();
 }
 
 } // namespace olv::platform::posix
