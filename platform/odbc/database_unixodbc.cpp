@@ -141,7 +141,8 @@ std::optional<Status> RunApart(std::function<Status()> work, const WhileWaiting&
 }
 
 Status NoAnswer(seconds bound) {
-    return Status::Error("O banco de dados não respondeu em " + std::to_string(bound.count()) + " segundos.");
+    return Status::Error(ErrorKind::Network,
+                         "O banco de dados não respondeu em " + std::to_string(bound.count()) + " segundos.");
 }
 
 class UnixOdbcConnection : public DatabaseConnection {

@@ -1,7 +1,10 @@
 #include "platform/odbc/odbc_ini.h"
 
+#include "platform/posix/errors.h"
+
 #include <odbcinst.h>
 
+#include <cerrno>
 #include <mutex>
 #include <strings.h>
 
@@ -86,7 +89,7 @@ bool ValidName(const std::string& name) {
 }
 
 Status Invalid() {
-    return Status::Error("O parâmetro está incorreto.");
+    return posix::ErrnoStatus(EINVAL);
 }
 
 } // namespace

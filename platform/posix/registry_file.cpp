@@ -189,11 +189,11 @@ FileRegistry::FileRegistry(std::string stateFolder)
 OpenedKey FileRegistry::CreateKey(RegistryRoot root, const std::string& path) {
     const std::string inner = KeyPath(path);
     if (inner.empty())
-        return {Status::Error(ErrorText(EINVAL)), nullptr};
+        return {ErrnoStatus(EINVAL), nullptr};
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error)
-        return {Status::Error(ErrorText(error.value())), nullptr};
+        return {ErrnoStatus(error.value()), nullptr};
     const std::string full = RootName(root) + "\\" + inner;
     FileStore store(file_);
     auto keys = store.Load();
