@@ -2,6 +2,7 @@
 // middleware's driver: the whole log, line by line, as install/testdata holds it, and what
 // the run leaves in the data folder, the ODBC files and on the server.
 #include "install/installation_run.h"
+#include "tests/support/closed_port.h"
 #include "tests/support/install_support.h"
 #include "tests/support/installation_fixture.h"
 #include "tests/support/odbc_sandbox.h"
@@ -131,7 +132,8 @@ TEST_F(EndOfRunTest, FirstServerInstallationOverExistingDataThenAReinstallation)
 }
 
 TEST_F(EndOfRunTest, WorkstationWithNothingCheckedAgainstAnUnreachableServer) {
-    run.drives.settings.ftpPort = 9; // nothing answers there
+    test::ClosedPort closed;
+    run.drives.settings.ftpPort = closed.Number(); // nothing answers there
     run.Rebuild();
     app::TForm1& form = run.Form();
     form.CheckBox15.SetChecked(false);
