@@ -1,6 +1,7 @@
 #include "dataaccess/outside_text.h"
 
 #include "text/encoding.h"
+#include "text/outside.h"
 
 namespace olv::dataaccess {
 namespace {
@@ -18,13 +19,9 @@ bool WellFormedUtf8(std::string_view bytes) {
 } // namespace
 
 std::string OneLine(const std::string& outside) {
-    // A driver or an older tool may hand over Windows-1252 bytes.
-    std::u32string characters = text::DecodeUtf8(WellFormedUtf8(outside) ? outside : text::Cp1252ToUtf8(outside));
-    for (char32_t& c : characters) {
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
-            c = U' ';
-    }
-    return text::EncodeUtf8(characters);
+    // A driver or an older tool may hand over Windows-1252 bytes. The values often go back into
+    // an edit, where a blank reads better than a mark.
+    return text::SingleLine(WellFormedUtf8(outside) ? outside : text::Cp1252ToUtf8(outside), ' ');
 }
 
 size_t CharacterCount(const std::string& utf8) {

@@ -5,7 +5,8 @@
 
 namespace olv::dataaccess {
 
-// UTF-8 as it is, other bytes taken as Windows-1252; every control character becomes a blank.
+// UTF-8 as it is, other bytes taken as Windows-1252; every control character (and line
+// separator) becomes a blank.
 std::string OneLine(const std::string& outside);
 
 // How many characters (not bytes) a UTF-8 text holds.

@@ -15,13 +15,13 @@ bool BreaksLine(char32_t c) {
 
 } // namespace
 
-std::string SingleLine(std::string_view outside) {
+std::string SingleLine(std::string_view outside, char replacement) {
     std::string line;
     line.reserve(outside.size());
     while (!outside.empty()) {
         const Utf8Sequence sequence = NextUtf8(outside);
         if (sequence.wellFormed && BreaksLine(sequence.codePoint))
-            line += '?';
+            line += replacement;
         else
             line.append(outside.substr(0, sequence.length));
         outside.remove_prefix(sequence.length);

@@ -38,6 +38,7 @@ TEST(SingleLine, ReplacesWhatWouldBreakOrSteerTheLine) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(SingleLine(c.outside), c.line) << c.what;
+    EXPECT_EQ(SingleLine("c:\\a\r\nb\tc", ' '), "c:\\a  b c");
 }
 
 TEST(Secrets, MasksEveryOccurrenceWithoutTellingTheLength) {
