@@ -306,8 +306,9 @@ Status PosixFiles::SetCurrentDirectory(const std::string& path) {
         return NotFound();
     if (::chdir(native->c_str()) != 0)
         return FromErrno();
-    // Windows keeps the spelling it was given, without a final backslash.
-    current_ = path.size() >= 2 && (text::StartsWithDrive(path) || path[0] == '\\') ? path : JoinWindowsPath(*parsed);
+    // Windows keeps the spelling it was given, without a final backslash; a path without its
+    // drive or share gets the current one.
+    current_ = IsAbsoluteWindowsPath(path) ? path : JoinWindowsPath(*parsed);
     while (current_.size() > 3 && text::IsSeparator(current_.back()))
         current_.pop_back();
     return Status::Ok();

@@ -80,6 +80,12 @@ TEST_F(PosixFilesTest, NetworkPathsAndTheCurrentFolder) {
     EXPECT_EQ(drives.ReadFile("C:\\olvaxen\\exe\\relativo.txt"), "r");
     EXPECT_TRUE(files->SetCurrentDirectory(".."));
     EXPECT_EQ(files->GetCurrentDirectory(), "C:\\olvaxen");
+    // A root typed without its drive ("\\" as the install root) names a folder of the current
+    // drive, which the current folder then says.
+    EXPECT_TRUE(files->SetCurrentDirectory("\\olvaxen\\exe"));
+    EXPECT_EQ(files->GetCurrentDirectory(), "C:\\olvaxen\\exe");
+    EXPECT_TRUE(files->WriteFile("relativo2.txt", "r"));
+    EXPECT_EQ(drives.ReadFile("C:\\olvaxen\\exe\\relativo2.txt"), "r");
     EXPECT_FALSE(files->SetCurrentDirectory("C:\\nao\\existe"));
 }
 

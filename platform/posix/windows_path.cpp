@@ -27,6 +27,10 @@ bool StartsWithShare(std::string_view path) {
 
 } // namespace
 
+bool IsAbsoluteWindowsPath(std::string_view path) {
+    return text::StartsWithDrive(path) || StartsWithShare(path);
+}
+
 std::optional<WindowsPath> ParseWindowsPath(const std::string& path, const std::string& current) {
     WindowsPath result;
     if (StartsWithShare(path)) {
@@ -44,8 +48,7 @@ std::optional<WindowsPath> ParseWindowsPath(const std::string& path, const std::
         return result;
     }
     // A relative path needs a current folder on a drive or a share; without one it names nothing.
-    const bool currentIsAbsolute = text::StartsWithDrive(current) || StartsWithShare(current);
-    const auto base = currentIsAbsolute ? ParseWindowsPath(current, "") : std::nullopt;
+    const auto base = IsAbsoluteWindowsPath(current) ? ParseWindowsPath(current, "") : std::nullopt;
     if (!base)
         return std::nullopt;
     result = *base;

@@ -2,6 +2,7 @@
 // Splits Windows paths into a root (drive letter or network share) and components.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace olv::platform::posix {
@@ -11,6 +12,9 @@ struct WindowsPath {
     std::vector<std::string> components; // after "." and ".." were applied
 };
 
+// Whether the path starts with a drive ("C:") or a network share ("\\SERVER"), so that it
+// needs no current folder.
+bool IsAbsoluteWindowsPath(std::string_view path);
 // `current` is the current folder, used for paths without a drive or share.
 std::optional<WindowsPath> ParseWindowsPath(const std::string& path, const std::string& current);
 std::string JoinWindowsPath(const WindowsPath& path);
