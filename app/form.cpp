@@ -165,7 +165,7 @@ void TForm1::BitBtn16Click() {
 
 // "Testar Connx dtvdat"
 void TForm1::Button2Click() {
-    if (DatabaseWaiting() || !DB_S)
+    if (DatabaseWaiting())
         return;
     PageControl1.SetActivePage(0);
     dataaccess::ShowProgramFolder(*this, Edit1.Text());

@@ -41,7 +41,7 @@ private:
     void BindDataSourceHandlers();
     // While the database is being waited for, the actions on the data source wait their turn:
     // a click on one of them is ignored, as "Instalar" is during a run.
-    bool DatabaseWaiting() const { return DB_S && DB_S->Busy(); }
+    bool DatabaseWaiting() const { return DB_S->Busy(); }
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
 };
