@@ -2,7 +2,6 @@
 #include "platform/curl/ftp_curl.h"
 #include "platform/curl/http_curl.h"
 #include "platform/host_platform.h"
-#include "platform/libzip/zip_libzip.h"
 #include "platform/odbc/database_unixodbc.h"
 #include "platform/odbc/odbc_installer_unixodbc.h"
 #include "platform/odbc/registry_odbc.h"
@@ -11,6 +10,7 @@
 #include "platform/posix/processes_posix.h"
 #include "platform/posix/registry_file.h"
 #include "platform/posix/system_info_posix.h"
+#include "platform/zip_reader.h"
 
 namespace olv::platform {
 namespace {
@@ -21,7 +21,7 @@ public:
         : files_(settings), processes_(settings, files_), system_(settings), stateRegistry_(settings.stateFolder),
           registry_(stateRegistry_),
           odbcInstaller_(files_), services_{files_, processes_, clock_,    http_,          system_,
-                                            ftp_,   zip_,       registry_, odbcInstaller_, database_} {}
+                                            ftp_,   *zip_,      registry_, odbcInstaller_, database_} {}
 
     Platform& Services() override { return services_; }
 
@@ -31,7 +31,7 @@ private:
     posix::PosixClock clock_;
     curl::CurlHttp http_;
     curl::CurlFtp ftp_;
-    libzip::LibzipZip zip_;
+    std::unique_ptr<Zip> zip_ = MakeZipReader();
     posix::PosixSystemInfo system_;
     posix::FileRegistry stateRegistry_;
     odbc::OdbcRegistry registry_;
