@@ -1,6 +1,7 @@
 #pragma once
 // The main window: its model plus the handlers bound to its events and buttons.
 #include "app/form_model.h"
+#include "tools/tool_context.h"
 
 namespace olv::app {
 
@@ -23,11 +24,25 @@ public:
     void CheckBox15Click();
     void RadioGroup2Click();
 
+    // Network and maintenance tools of the second tab.
+    void BitBtn17Click(); // "Mapear"
+    void BitBtn20Click(); // "Descobrir Servidor"
+    void BitBtn7Click();  // "DbExplorer"
+    void BitBtn8Click();  // "RegEdit"
+    void BitBtn9Click();  // "Odbc"
+    void BitBtn10Click(); // "Estação"
+    void BitBtn11Click(); // "Config"
+    void Button1Click();  // "Abrir UAC"
+    void BitBtn4Click();  // "Check-List"
+    void BitBtn13Click(); // "Permissões"
+
     bool RunInProgress() const { return running_; }
     LastRun LastRunOutcome() const { return lastRun_; }
 
 private:
     void BindHandlers();
+    void BindToolHandlers();
+    tools::ToolContext MaintenanceContext();
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
 };

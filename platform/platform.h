@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/ftp.h"
 #include "platform/http.h"
+#include "platform/network.h"
 #include "platform/processes.h"
 #include "platform/system_info.h"
 #include "platform/zip.h"
@@ -20,6 +21,7 @@ struct Platform {
     // from fakes for the services it needs.
     Ftp* ftp = nullptr;
     Zip* zip = nullptr;
+    Network* network = nullptr;
 };
 
 } // namespace olv::platform

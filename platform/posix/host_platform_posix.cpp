@@ -4,6 +4,7 @@
 #include "platform/libzip/zip_libzip.h"
 #include "platform/posix/clock_posix.h"
 #include "platform/posix/files_posix.h"
+#include "platform/posix/network_posix.h"
 #include "platform/posix/processes_posix.h"
 #include "platform/posix/system_info_posix.h"
 
@@ -13,8 +14,8 @@ namespace {
 class PosixHostPlatform : public HostPlatform {
 public:
     explicit PosixHostPlatform(const Settings& settings)
-        : files_(settings), processes_(settings, files_),
-          system_(settings), services_{files_, processes_, clock_, http_, system_, &ftp_, &zip_} {}
+        : files_(settings), processes_(settings, files_), network_(settings, files_),
+          system_(settings), services_{files_, processes_, clock_, http_, system_, &ftp_, &zip_, &network_} {}
 
     Platform& Services() override { return services_; }
 
@@ -25,6 +26,7 @@ private:
     curl::CurlHttp http_;
     curl::CurlFtp ftp_;
     libzip::LibzipZip zip_;
+    posix::PosixNetwork network_;
     posix::PosixSystemInfo system_;
     Platform services_;
 };

@@ -1,0 +1,23 @@
+#include "tools/write_permissions.h"
+
+#include "app/text_encoding.h"
+
+namespace olv::tools {
+
+void TestWritePermissions(ToolContext& context, const std::string& letter, const std::vector<std::string>& folders) {
+    auto& files = context.os.files;
+    if (!files.DirectoryExists(letter + "\\olvaxen"))
+        return;
+    for (const auto& folder : folders) {
+        const std::string path =
+            letter + folder + "permis" + std::to_string(context.os.clock.Now().millisecond) + ".txt";
+        // The text goes in the system's 8-bit code page, as the ERP's programs write.
+        const Status written = files.WriteFile(path, app::Utf8ToCp1252("Teste de permissao gravar em " + path));
+        if (written)
+            context.Log("Consegui gravar : " + path + " Permissões=Ok ");
+        else
+            context.Log("*** Não consegui gravar : " + path + " Permissões? " + written.message);
+    }
+}
+
+} // namespace olv::tools
