@@ -2,6 +2,7 @@
 
 #include "app/keyword_painter.h"
 #include "app/text_encoding.h"
+#include "cli/press_echo.h"
 #include "platform/terminal.h"
 
 #include <algorithm>
@@ -168,10 +169,12 @@ int RunUnattended(const Options& options, app::TForm1& form, ConsoleHost& host) 
     const std::vector<std::string> presses =
         options.presses.empty() ? std::vector<std::string>{"Instalar"} : options.presses;
     int status = kCompleted;
+    PressEcho echo(form);
     for (const auto& caption : presses) {
         if (host.closeRequested)
             break;
         FindButton(form, caption)->Click();
+        echo.PrintChanges(std::cout);
         if (SameCaption(caption, "Instalar") && form.LastRunOutcome() == app::LastRun::Aborted)
             status = kAborted;
     }
