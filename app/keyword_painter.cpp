@@ -1,33 +1,21 @@
 #include "app/keyword_painter.h"
 
-#include "app/text_encoding.h"
-
-#include <algorithm>
+#include "text/names.h"
 
 namespace olv::app {
 
 const char* const kSuccessBanner = "<<< PARABENS SISTEMA INSTALADO COM SUCESSO >>>";
 
-namespace {
-
-std::u32string Folded(const std::string& text) {
-    std::u32string folded = DecodeUtf8(text);
-    std::transform(folded.begin(), folded.end(), folded.begin(), FoldCase);
-    return folded;
-}
-
-} // namespace
-
 KeywordPainter::KeywordPainter(std::vector<std::string> keywords) {
     for (const auto& keyword : keywords) {
         // Only the success banner is green; every other keyword is red.
-        keywords_.push_back({Folded(keyword), keyword == kSuccessBanner ? kKeywordGreen : kKeywordRed});
+        keywords_.push_back({text::FoldedText(keyword), keyword == kSuccessBanner ? kKeywordGreen : kKeywordRed});
     }
 }
 
 void KeywordPainter::PaintLine(LogLine& line) const {
     line.spans.clear();
-    const std::u32string text = Folded(line.text);
+    const std::u32string text = text::FoldedText(line.text);
     for (const auto& keyword : keywords_) {
         if (keyword.folded.empty())
             continue;

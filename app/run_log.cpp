@@ -1,6 +1,6 @@
 #include "app/run_log.h"
 
-#include "app/text_encoding.h"
+#include "text/encoding.h"
 
 namespace olv::app {
 
@@ -33,7 +33,7 @@ const std::string& RunLog::Last() const {
 std::string RunLog::SavedText() const {
     std::string text;
     for (const auto& line : lines_)
-        text += Utf8ToCp1252(line.text) + "\r\n";
+        text += text::Utf8ToCp1252(line.text) + "\r\n";
     return text;
 }
 

@@ -1,11 +1,11 @@
 #include "cli/console.h"
 
 #include "app/keyword_painter.h"
-#include "app/text_encoding.h"
 #include "cli/press_echo.h"
 #include "platform/terminal.h"
+#include "text/encoding.h"
+#include "text/names.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -13,16 +13,6 @@
 
 namespace olv::cli {
 namespace {
-
-std::u32string Folded(const std::string& text) {
-    std::u32string out = app::DecodeUtf8(text);
-    std::transform(out.begin(), out.end(), out.begin(), olv::FoldCase);
-    return out;
-}
-
-bool SameCaption(const std::string& a, const std::string& b) {
-    return Folded(a) == Folded(b);
-}
 
 // Prints every line as it is appended, with its keywords coloured on a terminal.
 class LinePrinter : public app::RunLogObserver {
@@ -43,7 +33,7 @@ public:
 
 private:
     static std::string Coloured(const app::LogLine& line) {
-        const std::u32string chars = app::DecodeUtf8(line.text);
+        const std::u32string chars = text::DecodeUtf8(line.text);
         std::vector<const app::KeywordSpan*> at(chars.size(), nullptr);
         for (const auto& span : line.spans)
             for (size_t i = span.start; i < span.start + span.length && i < chars.size(); ++i)
@@ -55,7 +45,7 @@ private:
                 current = at[i];
                 out += current ? (current->color == app::kKeywordGreen ? "\033[1;32m" : "\033[1;31m") : "\033[0;34m";
             }
-            out += app::EncodeUtf8(std::u32string(1, chars[i]));
+            text::AppendUtf8(out, chars[i]);
         }
         return out + "\033[0m";
     }
@@ -84,15 +74,15 @@ private:
 };
 
 app::CheckBox* FindBox(app::TForm1& form, const std::string& caption) {
-    if (SameCaption(caption, "Sistema Geral"))
+    if (text::SameName(caption, "Sistema Geral"))
         return &form.CheckBox22;
-    if (SameCaption(caption, "Financeiro"))
+    if (text::SameName(caption, "Financeiro"))
         return &form.CheckBox24;
-    if (SameCaption(caption, "Frente de Caixa"))
+    if (text::SameName(caption, "Frente de Caixa"))
         return &form.CheckBox25;
     for (app::Control* control : form.AllControls()) {
         auto* box = dynamic_cast<app::CheckBox*>(control);
-        if (box && !box->Caption().empty() && SameCaption(box->Caption(), caption))
+        if (box && !box->Caption().empty() && text::SameName(box->Caption(), caption))
             return box;
     }
     return nullptr;
@@ -101,7 +91,7 @@ app::CheckBox* FindBox(app::TForm1& form, const std::string& caption) {
 app::Button* FindButton(app::TForm1& form, const std::string& caption) {
     for (app::Control* control : form.AllControls()) {
         auto* button = dynamic_cast<app::Button*>(control);
-        if (button && SameCaption(button->Caption(), caption))
+        if (button && text::SameName(button->Caption(), caption))
             return button;
     }
     return nullptr;
@@ -175,7 +165,7 @@ int RunUnattended(const Options& options, app::TForm1& form, ConsoleHost& host) 
             break;
         FindButton(form, caption)->Click();
         echo.PrintChanges(std::cout);
-        if (SameCaption(caption, "Instalar") && form.LastRunOutcome() == app::LastRun::Aborted)
+        if (text::SameName(caption, "Instalar") && form.LastRunOutcome() == app::LastRun::Aborted)
             status = kAborted;
     }
     form.FormClose();

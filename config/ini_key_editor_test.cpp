@@ -2,6 +2,7 @@
 
 #include "platform/host_platform.h"
 #include "tests/support/sandbox.h"
+#include "text/encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,7 @@ namespace fs = std::filesystem;
 const std::string kFile = "C:\\olvaxen\\exe\\estacao.ini";
 
 std::string Utf16(const std::u16string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
+    return "\xFF\xFE" + text::Utf16LeBytes(text);
 }
 
 bool Writable(const fs::path& file) {
@@ -78,6 +74,13 @@ TEST_F(IniKeyEditorTest, WritesTheValueInWindows1252) {
     drives.WriteFile(kFile, "[servidor] \r\nnome=x\r\n** 0=VERS\xC3O\r\n");
     ASSERT_TRUE(ini.WriteString("servidor", "nome", "\\\\JOÃO-服\\c"));
     EXPECT_EQ(drives.ReadFile(kFile), "[servidor] \r\nnome=\\\\JO\xC3O-?\\c\r\n** 0=VERS\xC3O\r\n");
+}
+
+TEST_F(IniKeyEditorTest, FindsAccentedNamesOfAWindows1252FileInAnotherCase) {
+    const std::string others = "** \x80\x81\x8D\x8F\x90\x9D\x9F\xFF\r\n";
+    drives.WriteFile(kFile, "[Se\xE7\xE3o]\r\nop\xE7\xE3o=1\r\n" + others);
+    ASSERT_TRUE(ini.WriteString("SEÇÃO", "OPÇÃO", "2"));
+    EXPECT_EQ(drives.ReadFile(kFile), "[Se\xE7\xE3o]\r\nOP\xC7\xC3O=2\r\n" + others);
 }
 
 TEST_F(IniKeyEditorTest, KeepsAUtf8FileInUtf8) {

@@ -1,6 +1,7 @@
 #include "config/ini_text.h"
 
-#include <algorithm>
+#include "text/names.h"
+
 #include <vector>
 
 namespace olv::config {
@@ -28,25 +29,18 @@ std::vector<Line> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string_view Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // The section a header line names ("[servidor] " names servidor), or nothing for other lines.
 bool SectionName(std::string_view content, std::string_view& name) {
-    const std::string_view trimmed = Trim(content);
+    const std::string_view trimmed = text::Trim(content);
     if (trimmed.empty() || trimmed.front() != '[')
         return false;
-    name = Trim(trimmed.substr(1, trimmed.find(']') - 1));
+    name = text::Trim(trimmed.substr(1, trimmed.find(']') - 1));
     return true;
 }
 
 bool IsKey(std::string_view content, std::string_view key) {
     const size_t equals = content.find('=');
-    return equals != std::string_view::npos && SameName(Trim(content.substr(0, equals)), key);
+    return equals != std::string_view::npos && text::SameName(text::Trim(content.substr(0, equals)), key);
 }
 
 std::string Join(const std::vector<Line>& lines) {
@@ -59,11 +53,6 @@ std::string Join(const std::vector<Line>& lines) {
 }
 
 } // namespace
-
-bool SameName(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 std::string_view LineEndOf(std::string_view text) {
     const size_t newline = text.find('\n');
@@ -79,12 +68,12 @@ std::string SetIniKey(std::string_view text, std::string_view section, std::stri
     const std::string header = "[" + std::string(section) + "]";
     size_t i = 0;
     std::string_view name;
-    while (i < lines.size() && !(SectionName(lines[i].content, name) && SameName(name, section)))
+    while (i < lines.size() && !(SectionName(lines[i].content, name) && text::SameName(name, section)))
         ++i;
     if (i == lines.size()) {
         if (!lines.empty() && lines.back().end.empty())
             lines.back().end = lineEnd;
-        if (!lines.empty() && !Trim(lines.back().content).empty())
+        if (!lines.empty() && !text::Trim(lines.back().content).empty())
             lines.push_back({"", lineEnd});
         lines.push_back({header, lineEnd});
         lines.push_back({entry, lineEnd});
@@ -96,7 +85,7 @@ std::string SetIniKey(std::string_view text, std::string_view section, std::stri
             lines[k].content = entry;
             return Join(lines);
         }
-        if (!Trim(lines[k].content).empty())
+        if (!text::Trim(lines[k].content).empty())
             lastFilled = k;
     }
     if (lines[lastFilled].end.empty())

@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "S:", Replaced("letra=C:", "letra=S:")},
         KeyCase{"section and key in another case", kStation, "SERVIDOR", "NOME", "\\\\NOVO\\c",
                 Replaced("nome=\\\\SERVIDOR\\c", "NOME=\\\\NOVO\\c")},
+        KeyCase{"accented section and key in another case", "[Seção]\r\nopção=1\r\n", "SEÇÃO", "OPÇÃO", "2",
+                "[Seção]\r\nOPÇÃO=2\r\n"},
         KeyCase{"only the key of the named section", kStation, "duplicata", "VERSAO", "2",
                 kStation.substr(0, kStation.size() - 10) + "VERSAO=2\r\n"},
         KeyCase{"a ** line is passed over", kStation, "TITULOS", "VERSAO", "2", Replaced("VERSAO=1", "VERSAO=2")},

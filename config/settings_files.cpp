@@ -1,8 +1,9 @@
 #include "config/settings_files.h"
 
 #include "app/time_text.h"
-#include "config/ini_text.h"
 #include "config/template_text.h"
+#include "text/encoding.h"
+#include "text/names.h"
 
 namespace olv::config {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // The settings file keeps key names as typed; they are found without regard to case.
 std::string TemplateSetting(const Settings& settings, const std::string& name) {
     for (const auto& [key, value] : settings.templates) {
-        if (SameName(key, name))
+        if (text::SameName(key, name))
             return value;
     }
     return "";
@@ -18,11 +19,7 @@ std::string TemplateSetting(const Settings& settings, const std::string& name) {
 
 // The first character of a text, a whole UTF-8 sequence when it is not ASCII.
 std::string FirstCharacter(const std::string& text) {
-    if (text.empty())
-        return "";
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return text.substr(0, length);
+    return text.empty() ? "" : text.substr(0, text::NextUtf8(text).length);
 }
 
 // The letter under which this computer reaches the ERP's data: the server's when its data

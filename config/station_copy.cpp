@@ -2,6 +2,7 @@
 
 #include "app/time_text.h"
 #include "config/ini_key_editor.h"
+#include "text/paths.h"
 
 #include <vector>
 
@@ -27,13 +28,6 @@ std::vector<StationKey> StationKeys(const std::string& letter, const std::string
     };
 }
 
-// A drive letter and its colon. Anything else would make the server's file a path relative
-// to the current folder and write a letter the ERP cannot use.
-bool IsDriveLetter(const std::string& text) {
-    return text.size() == 2 && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
-           text[1] == ':';
-}
-
 void ReplaceByServerCopy(app::FormModel& form, const std::string& local, const std::string& server) {
     auto& files = form.Os().files;
     const std::string kept =
@@ -51,7 +45,9 @@ void ReplaceByServerCopy(app::FormModel& form, const std::string& local, const s
 
 void CopyStationFile(app::FormModel& form) {
     const std::string letter = form.Edit4.Text();
-    if (!IsDriveLetter(letter)) {
+    // Anything but a drive would make the server's file a path relative to the current folder
+    // and write a letter the ERP cannot use.
+    if (!text::IsDrive(letter)) {
         form.Log("*** Letra do servidor inválida: \"" + letter + "\"");
         return;
     }

@@ -1,6 +1,6 @@
 #include "config/template_text.h"
 
-#include "app/text_encoding.h"
+#include "text/encoding.h"
 
 namespace olv::config {
 namespace {
@@ -49,7 +49,7 @@ std::vector<std::string> RenderTemplate(std::string_view text, const TemplateVal
 std::string FileBytes(const std::vector<std::string>& lines) {
     std::string bytes;
     for (const auto& line : lines)
-        bytes += app::Utf8ToCp1252(line) + "\r\n";
+        bytes += text::Utf8ToCp1252(line) + "\r\n";
     return bytes;
 }
 

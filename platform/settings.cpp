@@ -1,26 +1,15 @@
 #include "platform/settings.h"
 
+#include "text/names.h"
+#include "text/paths.h"
+
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 namespace olv {
 namespace {
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return "";
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
 
 // Host folders may be given relative to the settings file.
 std::string HostFolder(const std::string& value, const std::string& settingsFile) {
@@ -35,13 +24,13 @@ public:
     Parser(const std::string& path, Settings& settings) : path_(path), s_(settings) {}
 
     bool Line(int number, const std::string& raw, std::string& error) {
-        const std::string line = Trim(raw);
+        const std::string line(text::Trim(raw));
         if (line.empty() || line[0] == ';' || line[0] == '#')
             return true;
         if (line.front() == '[') {
             if (line.back() != ']')
                 return Fail(number, "seção sem \"]\"", error);
-            section_ = Upper(Trim(line.substr(1, line.size() - 2)));
+            section_ = text::UpperAscii(text::Trim(line.substr(1, line.size() - 2)));
             if (!KnownSection(section_))
                 return Fail(number, "seção desconhecida [" + section_ + "]", error);
             return true;
@@ -51,8 +40,8 @@ public:
             return Fail(number, "linha sem \"=\"", error);
         if (section_.empty())
             return Fail(number, "chave fora de uma seção", error);
-        const std::string key = Trim(line.substr(0, equals));
-        const std::string value = Trim(line.substr(equals + 1));
+        const std::string key(text::Trim(line.substr(0, equals)));
+        const std::string value(text::Trim(line.substr(equals + 1)));
         if (key.empty())
             return Fail(number, "chave vazia", error);
         std::string problem;
@@ -75,7 +64,7 @@ private:
     }
 
     bool Assign(const std::string& key, const std::string& value, std::string& problem) {
-        const std::string k = Upper(key);
+        const std::string k = text::UpperAscii(key);
         if (section_ == "FTP")
             return Ftp(k, value, problem);
         if (section_ == "PAGINAS")
@@ -91,8 +80,8 @@ private:
             return true;
         }
         if (section_ == "UNIDADES") {
-            const std::string letter = k.size() == 2 && k[1] == ':' ? k.substr(0, 1) : k;
-            if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'Z') {
+            const std::string letter = text::IsDrive(k) ? k.substr(0, 1) : k;
+            if (letter.size() != 1 || !text::IsDriveLetter(letter[0])) {
                 problem = "letra de unidade inválida \"" + key + "\"";
                 return false;
             }
@@ -183,6 +172,8 @@ bool LoadSettings(const std::string& path, Settings& settings, std::string& erro
         ++number;
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
             line.erase(0, 3);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back(); // a CR LF line end
         if (!parser.Line(number, line, error))
             return false;
     }

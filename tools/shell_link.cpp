@@ -1,7 +1,8 @@
 #include "tools/shell_link.h"
 
-#include "app/text_encoding.h"
-#include "platform/case_fold.h"
+#include "text/encoding.h"
+#include "text/names.h"
+#include "text/paths.h"
 
 #include <cstdint>
 #include <vector>
@@ -49,27 +50,6 @@ private:
     }
 };
 
-std::u16string Utf16(const std::string& utf8) {
-    std::u16string text;
-    for (char32_t c : app::DecodeUtf8(utf8)) {
-        if (c < 0x10000) {
-            text += static_cast<char16_t>(c);
-        } else {
-            c -= 0x10000;
-            text += static_cast<char16_t>(0xD800 + (c >> 10));
-            text += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        }
-    }
-    return text;
-}
-
-std::string Utf16Bytes(const std::u16string& text) {
-    Writer w;
-    for (char16_t c : text)
-        w.U16(c);
-    return w.bytes;
-}
-
 // The local target: its volume (a fixed drive with no label) and its path, ANSI and Unicode.
 std::string LinkInfo(const std::string& target) {
     Writer volume;
@@ -79,8 +59,8 @@ std::string LinkInfo(const std::string& target) {
     volume.U32(0x10);
     volume.Zeros(1);
 
-    const std::string ansiPath = app::Utf8ToCp1252(target) + '\0';
-    const std::string unicodePath = Utf16Bytes(Utf16(target)) + std::string(2, '\0');
+    const std::string ansiPath = text::Utf8ToCp1252(target) + '\0';
+    const std::string unicodePath = text::Utf16LeBytes(text::Utf8ToUtf16(target)) + std::string(2, '\0');
     const std::uint32_t volumeOffset = kLinkInfoHeaderSize;
     const std::uint32_t basePathOffset = volumeOffset + static_cast<std::uint32_t>(volume.bytes.size());
     const std::uint32_t suffixOffset = basePathOffset + static_cast<std::uint32_t>(ansiPath.size());
@@ -111,10 +91,10 @@ std::string EnvironmentBlock(const std::string& target) {
     Writer w;
     w.U32(kEnvironmentBlockSize);
     w.U32(kEnvironmentBlockSignature);
-    std::string ansi = app::Utf8ToCp1252(target);
+    std::string ansi = text::Utf8ToCp1252(target);
     ansi.resize(kMaxPath, '\0');
     w.Raw(ansi);
-    std::string unicode = Utf16Bytes(Utf16(target));
+    std::string unicode = text::Utf16LeBytes(text::Utf8ToUtf16(target));
     unicode.resize(2 * kMaxPath, '\0');
     w.Raw(unicode);
     return w.bytes;
@@ -141,42 +121,15 @@ std::string Header(std::uint32_t flags, int iconIndex) {
 }
 
 // The names after the drive ("C:\\a\\b" -> a, b).
-std::vector<std::string> Components(const std::string& path) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (size_t i = 3; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '\\') {
-            part += path[i];
-        } else if (!part.empty()) {
-            parts.push_back(part);
-            part.clear();
-        }
-    }
-    return parts;
-}
-
-// File names compare without regard to letter case, accented letters included.
-bool SameName(const std::string& a, const std::string& b) {
-    const auto x = app::DecodeUtf8(a), y = app::DecodeUtf8(b);
-    if (x.size() != y.size())
-        return false;
-    for (size_t i = 0; i < x.size(); ++i) {
-        if (FoldCase(x[i]) != FoldCase(y[i]))
-            return false;
-    }
-    return true;
+std::vector<std::string_view> Components(std::string_view path) {
+    return text::SplitPath(path.substr(3));
 }
 
 } // namespace
 
-bool IsLocalPath(const std::string& path) {
-    return path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
-           path[1] == ':' && path[2] == '\\';
-}
-
 Status BuildShellLink(const ShellLink& link, std::string& bytes) {
-    const bool local = IsLocalPath(link.target);
-    if (Utf16(link.target).size() >= kMaxPath)
+    const bool local = text::IsDrivePath(link.target);
+    if (text::Utf8ToUtf16(link.target).size() >= kMaxPath)
         return Status::Error("caminho longo demais: " + link.target);
 
     const StringField strings[] = {{kHasName, link.description},
@@ -191,12 +144,12 @@ Status BuildShellLink(const ShellLink& link, std::string& bytes) {
     for (const auto& field : strings) {
         if (field.text.empty())
             continue;
-        const std::u16string text = Utf16(field.text);
-        if (text.size() > 0xFFFF)
+        const std::u16string units = text::Utf8ToUtf16(field.text);
+        if (units.size() > 0xFFFF)
             return Status::Error("texto longo demais: " + field.text.substr(0, 40));
         flags |= field.flag;
-        body.U16(static_cast<std::uint32_t>(text.size()));
-        body.Raw(Utf16Bytes(text));
+        body.U16(static_cast<std::uint32_t>(units.size()));
+        body.Raw(text::Utf16LeBytes(units));
     }
     if (!local)
         body.Raw(EnvironmentBlock(link.target));
@@ -207,20 +160,21 @@ Status BuildShellLink(const ShellLink& link, std::string& bytes) {
 }
 
 std::string RelativeLinkPath(const std::string& linkFolder, const std::string& target) {
-    if (!IsLocalPath(linkFolder) || !IsLocalPath(target) || !SameName(linkFolder.substr(0, 1), target.substr(0, 1)))
+    if (!text::IsDrivePath(linkFolder) || !text::IsDrivePath(target) ||
+        !text::SameName(linkFolder.substr(0, 1), target.substr(0, 1)))
         return "";
     const auto from = Components(linkFolder);
     const auto to = Components(target);
     if (to.empty())
         return "";
     size_t common = 0;
-    while (common < from.size() && common + 1 < to.size() && SameName(from[common], to[common]))
+    while (common < from.size() && common + 1 < to.size() && text::SameName(from[common], to[common]))
         ++common;
     std::string relative = common == from.size() ? ".\\" : "";
     for (size_t i = common; i < from.size(); ++i)
         relative += "..\\";
     for (size_t i = common; i < to.size(); ++i)
-        relative += to[i] + (i + 1 < to.size() ? "\\" : "");
+        relative += std::string(to[i]) + (i + 1 < to.size() ? "\\" : "");
     return relative;
 }
 

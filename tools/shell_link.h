@@ -27,9 +27,6 @@ struct ShellLink {
 // The bytes of the link file, or an error when a text does not fit the format.
 Status BuildShellLink(const ShellLink& link, std::string& bytes);
 
-// Whether the text is a path on a drive letter ("C:\...").
-bool IsLocalPath(const std::string& path);
-
 // The path of `target` as seen from the folder `linkFolder` ("..\exe\olvaxen.exe"), as the
 // shell records it; empty when they are not both local paths on the same drive.
 std::string RelativeLinkPath(const std::string& linkFolder, const std::string& target);

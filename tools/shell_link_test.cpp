@@ -2,6 +2,7 @@
 
 #include "tests/support/sandbox.h"
 #include "tests/support/shell_link_reader.h"
+#include "text/paths.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST_P(ShellLinkTest, BothReadersFindEveryField) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto parsed = test::ParseShellLink(bytes);
     ASSERT_TRUE(parsed);
-    const bool local = IsLocalPath(link.target);
+    const bool local = text::IsDrivePath(link.target);
     EXPECT_EQ(local ? link.target : "", parsed->localBasePathUnicode);
     EXPECT_EQ(local ? "" : link.target, parsed->environmentTarget);
     EXPECT_EQ(link.arguments, parsed->arguments);

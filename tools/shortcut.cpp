@@ -1,15 +1,9 @@
 #include "tools/shortcut.h"
 
+#include "text/messages.h"
+#include "text/paths.h"
+
 namespace olv::tools {
-namespace {
-
-// "C:\olvaxen\exe\olvaxen.exe" -> "C:\olvaxen\exe\"; empty when there is no folder part.
-std::string FolderPart(const std::string& path) {
-    const auto cut = path.find_last_of('\\');
-    return cut == std::string::npos ? "" : path.substr(0, cut + 1);
-}
-
-} // namespace
 
 LinkPlace PlaceInSpecialFolder(const Settings& settings, int csidl, const std::string& fileName) {
     const auto folder = settings.specialFolders.find(csidl);
@@ -21,7 +15,7 @@ LinkPlace PlaceInSpecialFolder(const Settings& settings, int csidl, const std::s
 
 Status SaveShellLink(platform::Files& files, const ShellLink& link, const LinkPlace& place) {
     if (place.folder.empty())
-        return Status::Error("O sistema não pode encontrar o caminho especificado.");
+        return Status::Error(text::kPathNotFound);
     std::string bytes;
     if (Status built = BuildShellLink(link, bytes); !built)
         return built;
@@ -40,7 +34,7 @@ void CriaShortCut(app::FormModel& form, const std::string& aNome, const std::str
     ShellLink link;
     link.arguments = aParametro;
     link.target = aFileName;
-    link.workingFolder = FolderPart(aFileName);
+    link.workingFolder = text::FolderPath(aFileName);
     link.relativePath = RelativeLinkPath(place.folder, aFileName);
     // A link that could not be written is reported like one that could not be built: no
     // shortcut must go unnoticed.

@@ -1,6 +1,6 @@
 #include "tools/write_permissions.h"
 
-#include "app/text_encoding.h"
+#include "text/encoding.h"
 
 namespace olv::tools {
 
@@ -12,7 +12,7 @@ void TestWritePermissions(ToolContext& context, const std::string& letter, const
         const std::string path =
             letter + folder + "permis" + std::to_string(context.os.clock.Now().millisecond) + ".txt";
         // The text goes in the system's 8-bit code page, as the ERP's programs write.
-        const Status written = files.WriteFile(path, app::Utf8ToCp1252("Teste de permissao gravar em " + path));
+        const Status written = files.WriteFile(path, text::Utf8ToCp1252("Teste de permissao gravar em " + path));
         if (written)
             context.Log("Consegui gravar : " + path + " Permissões=Ok ");
         else

@@ -1,6 +1,6 @@
 #include "transfer/destination.h"
 
-#include "app/text_encoding.h"
+#include "text/names.h"
 
 namespace olv::transfer {
 namespace {
@@ -13,13 +13,6 @@ std::string WithoutTrailingSeparators(std::string path) {
     while (path.size() > 1 && IsSeparator(path.back()))
         path.pop_back();
     return path;
-}
-
-std::u32string Folded(const std::string& name) {
-    std::u32string key = app::DecodeUtf8(name);
-    for (auto& c : key)
-        c = olv::FoldCase(c);
-    return key;
 }
 
 // Creating a folder that another step created meanwhile is no failure.
@@ -66,7 +59,7 @@ Status Destination::Resolve(const std::vector<std::string>& names, Folder*& fold
     folder = &folders_.at(key);
     for (const auto& name : names) {
         key += U'\\';
-        key += Folded(name);
+        key += text::FoldedName(name);
         auto found = folders_.find(key);
         if (found == folders_.end()) {
             const std::string path = folder->windowsPath + "\\" + name;
@@ -87,7 +80,7 @@ Status Destination::Resolve(const std::vector<std::string>& names, Folder*& fold
 Destination::Folder& Destination::Listed(Folder& folder) {
     if (!folder.listed) {
         for (const auto& name : files_.List(folder.windowsPath))
-            folder.files.emplace(Folded(name), name);
+            folder.files.emplace(text::FoldedName(name), name);
         folder.listed = true;
     }
     return folder;
@@ -102,7 +95,7 @@ Status Destination::FilePlace(const std::vector<std::string>& folders, const std
     Folder* folder = nullptr;
     if (Status resolved = Resolve(folders, folder); !resolved)
         return resolved;
-    const auto known = Listed(*folder).files.emplace(Folded(fileName), fileName).first;
+    const auto known = Listed(*folder).files.emplace(text::FoldedName(fileName), fileName).first;
     place = {folder->hostPath, known->second};
     return Status::Ok();
 }

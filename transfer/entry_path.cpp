@@ -1,46 +1,29 @@
 #include "transfer/entry_path.h"
 
+#include "text/paths.h"
+
 namespace olv::transfer {
 namespace {
 
-bool IsSeparator(char c) {
-    return c == '/' || c == '\\';
+bool OnlyDotsAndSpaces(std::string_view part) {
+    return part.find_first_not_of(". ") == std::string_view::npos;
 }
 
-std::vector<std::string> Split(const std::string& name) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : name) {
-        if (!IsSeparator(c)) {
-            part += c;
-            continue;
-        }
-        parts.push_back(part);
-        part.clear();
-    }
-    parts.push_back(part);
-    return parts;
-}
-
-bool OnlyDotsAndSpaces(const std::string& part) {
-    return part.find_first_not_of(". ") == std::string::npos;
-}
-
-bool Refused(const std::string& part) {
-    return part.find(':') != std::string::npos || (OnlyDotsAndSpaces(part) && part != "." && !part.empty());
+bool Refused(std::string_view part) {
+    return part.find(':') != std::string_view::npos || (OnlyDotsAndSpaces(part) && part != ".");
 }
 
 } // namespace
 
 std::optional<EntryPath> SafeEntryPath(const std::string& name, bool folder) {
-    if (name.empty() || IsSeparator(name[0]))
+    if (name.empty() || text::IsSeparator(name[0]))
         return std::nullopt;
     EntryPath path;
-    for (const auto& part : Split(name)) {
+    for (const auto part : text::SplitPath(name)) {
         if (Refused(part))
             return std::nullopt;
-        if (part != "." && !part.empty())
-            path.folders.push_back(part);
+        if (part != ".")
+            path.folders.emplace_back(part);
     }
     if (folder)
         return path;

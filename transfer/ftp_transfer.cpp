@@ -1,4 +1,5 @@
 // Downloads from and uploads to the maker's FTP server.
+#include "text/messages.h"
 #include "transfer/progress.h"
 #include "transfer/transfer.h"
 
@@ -7,9 +8,6 @@
 
 namespace olv::transfer {
 namespace {
-
-// What Windows says when a path leads nowhere, for a local path on no known drive.
-const char* const kPathNotFound = "O sistema não pode encontrar o caminho especificado.";
 
 platform::Ftp& FtpClient(app::FormModel& form) {
     if (!form.Os().ftp)
@@ -32,7 +30,7 @@ Status Download(app::FormModel& form, platform::FtpSession& session, TransferSta
                 const std::string& target) {
     const auto hostPath = form.Os().files.NativePath(target);
     if (!hostPath)
-        return Status::Error(kPathNotFound);
+        return Status::Error(text::kPathNotFound);
     WorkEvents events(form, state);
     Status got = session.Get(name, *hostPath, [&events](std::int64_t received) { return events.Received(received); });
     events.Finish(got.ok);

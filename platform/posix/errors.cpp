@@ -1,5 +1,7 @@
 #include "platform/posix/errors.h"
 
+#include "text/messages.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -8,7 +10,7 @@ namespace olv::platform::posix {
 std::string ErrorText(int error) {
     switch (error) {
     case ENOENT:
-        return "O sistema não pode encontrar o caminho especificado.";
+        return text::kPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:

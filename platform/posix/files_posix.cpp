@@ -2,6 +2,8 @@
 
 #include "platform/posix/errors.h"
 #include "platform/posix/mounted_shares.h"
+#include "text/names.h"
+#include "text/paths.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -41,7 +43,7 @@ std::string MatchEntry(const std::string& folder, const std::string& name) {
         return name;
     std::string found = name;
     while (const dirent* entry = ::readdir(dir)) {
-        if (SameName(entry->d_name, name)) {
+        if (text::SameName(entry->d_name, name)) {
             found = entry->d_name;
             break;
         }
@@ -236,8 +238,8 @@ Status PosixFiles::SetCurrentDirectory(const std::string& path) {
     if (::chdir(native->c_str()) != 0)
         return FromErrno();
     // Windows keeps the spelling it was given, without a final backslash.
-    current_ = path.size() >= 2 && (path[1] == ':' || path[0] == '\\') ? path : JoinWindowsPath(*parsed);
-    while (current_.size() > 3 && (current_.back() == '\\' || current_.back() == '/'))
+    current_ = path.size() >= 2 && (text::StartsWithDrive(path) || path[0] == '\\') ? path : JoinWindowsPath(*parsed);
+    while (current_.size() > 3 && text::IsSeparator(current_.back()))
         current_.pop_back();
     return Status::Ok();
 }

@@ -1,9 +1,11 @@
 #include "platform/posix/mounted_shares.h"
 
+#include "text/names.h"
+#include "text/paths.h"
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 namespace olv::platform::posix {
 namespace {
@@ -26,28 +28,16 @@ std::string Unescape(const std::string& field) {
     return out;
 }
 
-std::vector<std::string> PartsOfSource(const std::string& source) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : source) {
-        if (c == '/' || c == '\\') {
-            if (!part.empty())
-                parts.push_back(part);
-            part.clear();
-        } else {
-            part += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
-    }
-    if (!part.empty())
-        parts.push_back(part);
-    return parts;
-}
-
-bool IsShareSource(const std::string& source) {
-    return source.size() > 2 && (source[0] == '/' || source[0] == '\\') && (source[1] == '/' || source[1] == '\\');
-}
-
 } // namespace
+
+std::string WholeShareName(const std::string& path) {
+    if (path.size() < 3 || !text::IsSeparator(path[0]) || !text::IsSeparator(path[1]))
+        return "";
+    const auto parts = text::SplitPath(path);
+    if (parts.size() != 2)
+        return "";
+    return text::UpperAscii("\\\\" + std::string(parts[0]) + "\\" + std::string(parts[1]));
+}
 
 std::map<std::string, std::string> SharesInMountTable(const std::string& table) {
     std::map<std::string, std::string> shares;
@@ -57,20 +47,18 @@ std::map<std::string, std::string> SharesInMountTable(const std::string& table) 
         std::string source, mountPoint, type;
         if (!(fields >> source >> mountPoint >> type) || (type != "cifs" && type != "smb3"))
             continue;
-        source = Unescape(source);
-        const auto parts = PartsOfSource(source);
-        if (!IsShareSource(source) || parts.size() != 2)
-            continue;
-        shares.emplace("\\\\" + parts[0] + "\\" + parts[1], Unescape(mountPoint));
+        const std::string share = WholeShareName(Unescape(source));
+        if (!share.empty())
+            shares.emplace(share, Unescape(mountPoint));
     }
     return shares;
 }
 
 std::map<std::string, std::string> MountedShares() {
     std::ifstream in("/proc/self/mounts");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return SharesInMountTable(text.str());
+    std::ostringstream table;
+    table << in.rdbuf();
+    return SharesInMountTable(table.str());
 }
 
 } // namespace olv::platform::posix

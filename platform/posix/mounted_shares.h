@@ -10,6 +10,10 @@ namespace olv::platform::posix {
 // format of /proc/self/mounts. Mounts of a folder inside a share are left out.
 std::map<std::string, std::string> SharesInMountTable(const std::string& table);
 
+// "\\\\SERVER\\SHARE" for a path that names a whole share ("\\\\servidor\\c", "//servidor/c/"); empty
+// for any other text, a folder inside a share included.
+std::string WholeShareName(const std::string& path);
+
 // The shares mounted now.
 std::map<std::string, std::string> MountedShares();
 

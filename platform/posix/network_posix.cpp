@@ -1,8 +1,9 @@
 #include "platform/posix/network_posix.h"
 
 #include "platform/posix/mounted_shares.h"
+#include "text/names.h"
+#include "text/paths.h"
 
-#include <cctype>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,38 +12,7 @@ namespace {
 
 // "S:" (either case) -> 'S'; 0 for anything else.
 char DriveLetter(const std::string& localName) {
-    if (localName.size() != 2 || localName[1] != ':' || !std::isalpha(static_cast<unsigned char>(localName[0])))
-        return 0;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(localName[0])));
-}
-
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
-// "\\server\share" (a final backslash allowed) -> "\\SERVER\SHARE"; empty when the text
-// names no share or something inside one.
-std::string ShareName(const std::string& remoteName) {
-    if (remoteName.size() < 2 || !IsSeparator(remoteName[0]) || !IsSeparator(remoteName[1]))
-        return "";
-    std::string server, share;
-    std::string* part = &server;
-    for (size_t i = 2; i < remoteName.size(); ++i) {
-        const char c = remoteName[i];
-        if (IsSeparator(c)) {
-            if (part == &share) {
-                if (i + 1 != remoteName.size())
-                    return "";
-                break;
-            }
-            part = &share;
-            continue;
-        }
-        *part += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    if (server.empty() || share.empty())
-        return "";
-    return "\\\\" + server + "\\" + share;
+    return text::IsDrive(localName) ? text::UpperAscii(localName)[0] : 0;
 }
 
 bool IsFolder(const std::string& host) {
@@ -74,7 +44,7 @@ int PosixNetwork::AddConnection(const std::string& remoteName, const std::string
     const char letter = DriveLetter(localName);
     if (!letter)
         return net::kBadDevice;
-    const std::string share = ShareName(remoteName);
+    const std::string share = WholeShareName(remoteName);
     if (const int refused = Check(share, letter); refused != net::kOk)
         return refused;
     files_.BindDrive(letter, *files_.ShareFolder(share));

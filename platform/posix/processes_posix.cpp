@@ -1,6 +1,8 @@
 #include "platform/posix/processes_posix.h"
 
 #include "platform/posix/errors.h"
+#include "text/names.h"
+#include "text/paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,19 +50,12 @@ std::string ProcessName(const std::string& procDir) {
     return name;
 }
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
 bool HasFolder(const std::string& file) {
     return file.find_first_of("\\/:") != std::string::npos;
 }
 
-bool IsWindowsPath(const std::string& text) {
-    return (text.size() >= 3 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
-            text[2] == '\\') ||
-           text.rfind("\\\\", 0) == 0;
+bool IsWindowsPath(const std::string& argument) {
+    return text::IsDrivePath(argument) || argument.rfind("\\\\", 0) == 0;
 }
 
 } // namespace
@@ -96,7 +91,7 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
 bool PosixProcesses::HasTool(const std::string& file) {
     if (HasFolder(file))
         return true;
-    const auto tool = tools_.find(Upper(file));
+    const auto tool = tools_.find(text::UpperAscii(file));
     return tool != tools_.end() && !tool->second.empty();
 }
 
@@ -140,7 +135,7 @@ Status PosixProcesses::StartWithArguments(const std::string& file, const std::ve
         // A Windows tool: its host equivalent, or nothing when there is none.
         if (!HasTool(file))
             return Status::Error(ErrorText(ENOENT));
-        argv = SplitCommandLine(tools_.at(Upper(file)));
+        argv = SplitCommandLine(tools_.at(text::UpperAscii(file)));
     }
     const bool tool = !HasFolder(file);
     for (const auto& argument : arguments) {

@@ -1,5 +1,7 @@
 #include "platform/posix/system_info_posix.h"
 
+#include "text/names.h"
+
 #include <filesystem>
 #include <malloc.h>
 #include <unistd.h>
@@ -10,12 +12,9 @@ std::string PosixSystemInfo::ComputerName() {
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0)
         return "";
-    std::string text = name;
+    const std::string host = name;
     // Windows gives the NetBIOS form: no domain, upper case.
-    text = text.substr(0, text.find('.'));
-    for (auto& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    return text::UpperAscii(host.substr(0, host.find('.')));
 }
 
 // The program's folder as a Windows path, through the drive map; empty when no drive holds it.

@@ -15,7 +15,4 @@ struct WindowsPath {
 std::optional<WindowsPath> ParseWindowsPath(const std::string& path, const std::string& current);
 std::string JoinWindowsPath(const WindowsPath& path);
 
-// Case-insensitive equality of file names: ASCII and the accented Latin letters.
-bool SameName(const std::string& a, const std::string& b);
-
 } // namespace olv::platform::posix

@@ -1,6 +1,6 @@
 #include "platform/qt/look.h"
 
-#include "app/text_encoding.h"
+#include "text/encoding.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -40,8 +40,8 @@ QFont ToQFont(const app::FontStyle& style) {
 }
 
 QString ToQString(const std::string& text) {
-    // Bytes that are not UTF-8 read as Windows-1252, as everywhere else in the installer.
-    const std::u32string codePoints = app::DecodeUtf8(text);
+    // Bytes that are not UTF-8 show as U+FFFD, as everywhere else in the installer.
+    const std::u32string codePoints = text::DecodeUtf8(text);
     return QString::fromUcs4(codePoints.data(), static_cast<qsizetype>(codePoints.size()));
 }
 

@@ -2,17 +2,13 @@
 
 #include "tests/support/install_support.h"
 #include "tests/support/shell_quote.h"
+#include "text/names.h"
 
 #include <algorithm>
 #include <sstream>
 
 namespace olv::test {
 namespace {
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
 
 std::string RecorderBody(const std::filesystem::path& record) {
     // One line per start, written at once so that programs started together do not mix.
@@ -27,7 +23,7 @@ RecordingTools::RecordingTools(TempDriveMap& drives, const std::vector<std::stri
     : drives_(drives), script_(drives.Root() / "ferramenta"), record_(drives.Root() / "iniciados.txt") {
     WriteScript(script_, RecorderBody(record_));
     for (const auto& tool : tools)
-        drives.settings.tools[Upper(tool)] = script_.string() + " " + tool.substr(0, tool.find('.'));
+        drives.settings.tools[text::UpperAscii(tool)] = script_.string() + " " + tool.substr(0, tool.find('.'));
 }
 
 void RecordingTools::InstallProgram(const std::string& windowsPath, const std::string& name) const {

@@ -1,6 +1,7 @@
 #include "tests/support/shell_link_reader.h"
 
-#include "app/text_encoding.h"
+#include "text/encoding.h"
+#include "text/names.h"
 
 #include <array>
 #include <cstdio>
@@ -22,24 +23,21 @@ public:
     }
     // A text ended by a zero, in the ANSI code page.
     std::string Ansi(size_t offset) const {
-        std::string text;
+        std::string ansi;
         while (bytes_.at(offset) != '\0')
-            text += bytes_.at(offset++);
-        return app::Cp1252ToUtf8(text);
+            ansi += bytes_.at(offset++);
+        return text::Cp1252ToUtf8(ansi);
     }
     // `count` UTF-16 units, or up to a zero unit when count is npos.
     std::string Utf16(size_t offset, size_t count = std::string::npos) const {
-        std::u32string text;
+        std::u16string units;
         for (size_t i = 0; i < count; ++i) {
-            char32_t unit = U(offset + 2 * i, 2);
+            const auto unit = static_cast<char16_t>(U(offset + 2 * i, 2));
             if (count == std::string::npos && unit == 0)
                 break;
-            if (unit >= 0xD800 && unit < 0xDC00) {
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (U(offset + 2 * ++i, 2) - 0xDC00);
-            }
-            text += unit;
+            units += unit;
         }
-        return app::EncodeUtf8(text);
+        return text::Utf16ToUtf8(units);
     }
 
 private:
@@ -110,9 +108,7 @@ std::map<std::string, std::string> LnkInfo(const std::filesystem::path& file) {
         const auto first = line.find_first_not_of('\t');
         if (colon == std::string::npos || first == std::string::npos)
             continue;
-        std::string label = line.substr(first, colon - first);
-        label.erase(label.find_last_not_of(" \t") + 1);
-        fields[label] = line.substr(colon + 2);
+        fields[std::string(text::Trim(line.substr(first, colon - first)))] = line.substr(colon + 2);
     }
     return fields;
 }
