@@ -25,7 +25,7 @@ void TForm1::BindHandlers() {
 }
 
 void TForm1::FormCreate() {
-    BitBtn15.Click();
+    PressLer();
 }
 
 void TForm1::FormShow() {
@@ -99,7 +99,7 @@ void TForm1::BitBtn12Click() {
 }
 
 void TForm1::BitBtn18Click() {
-    config::CopyStationFile(*this);
+    config::CopyStationFile(*this, Edit1.Text(), Edit4.Text(), Edit5.Text());
 }
 
 void TForm1::CheckBox15Click() {
@@ -127,13 +127,8 @@ void TForm1::BindToolHandlers() {
     BitBtn13.onClick = [this] { BitBtn13Click(); };
 }
 
-tools::ToolContext TForm1::MaintenanceContext() {
-    return {Os(), Host(), RichEdit1.log};
-}
-
 void TForm1::BitBtn17Click() {
-    auto context = MaintenanceContext();
-    tools::MapServerDrive(context, Edit4.Text(), Edit5.Text());
+    tools::MapServerDrive(*this, Edit4.Text(), Edit5.Text());
     Edit7.SetText(tools::ServerDictionaryPath(Edit7.Text()));
 }
 
@@ -151,33 +146,27 @@ void TForm1::BitBtn20Click() {
 }
 
 void TForm1::BitBtn7Click() {
-    auto context = MaintenanceContext();
-    tools::OpenDbExplorer(context, Edit1.Text());
+    tools::OpenDbExplorer(*this, Edit1.Text());
 }
 
 void TForm1::BitBtn8Click() {
-    auto context = MaintenanceContext();
-    tools::StartProgram(context, "regedit.exe");
+    tools::StartProgram(*this, "regedit.exe");
 }
 
 void TForm1::BitBtn9Click() {
-    auto context = MaintenanceContext();
-    tools::StartProgram(context, "odbcad32.exe");
+    tools::StartProgram(*this, "odbcad32.exe");
 }
 
 void TForm1::BitBtn10Click() {
-    auto context = MaintenanceContext();
-    tools::OpenInNotepad(context, Edit1.Text() + "olvaxen\\exe\\estacao.ini");
+    tools::OpenInNotepad(*this, Edit1.Text() + "olvaxen\\exe\\estacao.ini");
 }
 
 void TForm1::BitBtn11Click() {
-    auto context = MaintenanceContext();
-    tools::OpenInNotepad(context, Edit1.Text() + "olvaxen\\config.ini");
+    tools::OpenInNotepad(*this, Edit1.Text() + "olvaxen\\config.ini");
 }
 
 void TForm1::Button1Click() {
-    auto context = MaintenanceContext();
-    tools::StartProgram(context, "useraccountcontrolsettings.exe");
+    tools::StartProgram(*this, "useraccountcontrolsettings.exe");
 }
 
 // One press shows the check list, the next hides it; the ticks stay.
@@ -186,8 +175,7 @@ void TForm1::BitBtn4Click() {
 }
 
 void TForm1::BitBtn13Click() {
-    auto context = MaintenanceContext();
-    tools::TestWritePermissions(context, Edit4.Text(), ListBox2.items);
+    tools::TestWritePermissions(*this, Edit4.Text(), ListBox2.items);
 }
 
 } // namespace olv::app

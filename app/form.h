@@ -1,7 +1,6 @@
 #pragma once
 // The main window: its model plus the handlers bound to its events and buttons.
 #include "app/form_model.h"
-#include "tools/tool_context.h"
 
 namespace olv::app {
 
@@ -42,7 +41,6 @@ public:
 private:
     void BindHandlers();
     void BindToolHandlers();
-    tools::ToolContext MaintenanceContext();
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
 };

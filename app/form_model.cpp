@@ -26,10 +26,11 @@ const std::vector<std::string> kSchemaHint = {".rav = leiautes de impressão de 
 
 } // namespace
 
-FormModel::FormModel(Services services) : services_(services), painter_(ListBox1.items) {
+FormModel::FormModel(Services services)
+    : RunContext(services.os, services.host, services.settings, RichEdit1.log, *this), painter_(ListBox1.items) {
     Register();
     ApplyLook();
-    caption = "ERP OLVAXEN - INSTALADOR - v.7-3-24 - Fone e whats : " + services_.settings.supportPhone;
+    caption = "ERP OLVAXEN - INSTALADOR - v.7-3-24 - Fone e whats : " + Config().supportPhone;
 }
 
 void FormModel::Register() {
@@ -143,12 +144,26 @@ void FormModel::PintaPalavras() {
 }
 
 void FormModel::TrimAppMemorySize() {
-    services_.os.system.TrimWorkingSet();
+    Os().system.TrimWorkingSet();
     ProcessMessages();
 }
 
 std::string FormModel::GetComputerNameFunc() {
-    return services_.os.system.ComputerName();
+    return Os().system.ComputerName();
+}
+
+void FormModel::DownloadBegin(std::optional<std::int64_t> total) {
+    Gauge1.SetProgress(0);
+    Gauge1.SetIndeterminate(!total);
+    Gauge1.SetMaxValue(total.value_or(0));
+}
+
+void FormModel::DownloadEnd(std::int64_t received) {
+    if (Gauge1.Indeterminate()) {
+        Gauge1.SetIndeterminate(false);
+        Gauge1.SetMaxValue(received);
+    }
+    Gauge1.SetProgress(Gauge1.MaxValue());
 }
 
 } // namespace olv::app

@@ -1,12 +1,11 @@
 #pragma once
-// The state of every control of the main window and the window-level services that the
-// subsystems use: the run log with its keyword painting, message pumping, the platform.
+// The state of every control of the main window. It is the run context of the work it starts:
+// its run log is the log box, painted with the keywords, and its gauges and labels show the
+// transfers' progress.
 #include "app/controls.h"
 #include "app/keyword_painter.h"
+#include "app/run_context.h"
 #include "app/run_log.h"
-#include "platform/host.h"
-#include "platform/platform.h"
-#include "platform/settings.h"
 
 #include <cstdint>
 #include <string>
@@ -32,30 +31,16 @@ struct Services {
     const Settings& settings;
 };
 
-class FormModel {
+class FormModel : public ProgressSink, public RunContext {
 public:
     explicit FormModel(Services services);
-    virtual ~FormModel() = default;
-    FormModel(const FormModel&) = delete;
-    FormModel& operator=(const FormModel&) = delete;
 
-    // Appends one line to the run log.
-    void Log(const std::string& message) { RichEdit1.log.Add(message); }
     // Paints the log's keywords, puts the caret at the end and lets pending events run.
-    void PintaPalavras();
-    void ProcessMessages() { services_.host.ProcessMessages(); }
-    // A pause that keeps the window alive. Tests shorten every pause through passMilliseconds.
-    void Pause(int ms) { services_.host.Pause(static_cast<int>(static_cast<long long>(ms) * passMilliseconds / 1000)); }
-    // Set when the user closes the window during a run and confirms: the run stops at its next step.
-    bool Abandoning() const { return abandoning_; }
-    void RequestAbandon() { abandoning_ = true; }
-    int passMilliseconds = 1000;
+    void PintaPalavras() override;
     void TrimAppMemorySize();
     std::string GetComputerNameFunc();
-
-    platform::Platform& Os() { return services_.os; }
-    platform::Host& Host() { return services_.host; }
-    const Settings& Config() const { return services_.settings; }
+    // Performs "Ler" (BitBtn15) as a click on the button does.
+    void PressLer() { BitBtn15.Click(); }
 
     // Every control, for front ends that bind them by name.
     const std::vector<Control*>& AllControls() const { return controls_; }
@@ -69,8 +54,6 @@ public:
         std::vector<std::string> columns;
         std::vector<std::string> firstRow;
     } Query1;
-    // Expected size of the download in progress (-1: the server gave none).
-    std::int32_t expectedSize = 0;
 
     PageControl PageControl1{"PageControl1", {"Instalação", "Configurações avançadas"}};
     // First tab
@@ -159,9 +142,18 @@ private:
     void Register();
     void ApplyLook();
 
-    Services services_;
+    // The download gauge Gauge1 with its file name (Label2), speed (Label23) and remaining
+    // time (Label6); the extraction gauge Gauge3.
+    void DownloadBegin(std::optional<std::int64_t> total) override;
+    void DownloadPosition(std::int64_t received) override { Gauge1.SetProgress(received); }
+    void DownloadAdvance(std::int64_t bytes) override { Gauge1.AddProgress(bytes); }
+    void DownloadEnd(std::int64_t received) override;
+    void DownloadFileName(const std::string& name) override { Label2.SetCaption(name); }
+    void DownloadSpeed(const std::string& text) override { Label23.SetCaption(text); }
+    void DownloadRemaining(const std::string& text) override { Label6.SetCaption(text); }
+    void ExtractionPercent(int percent) override { Gauge3.SetProgress(percent); }
+
     KeywordPainter painter_;
-    bool abandoning_ = false;
     std::vector<Control*> controls_;
 };
 

@@ -1,6 +1,6 @@
-// Runs one download or one extraction the way the installation run does, for timing from
-// outside (bench/transfer_bench.sh). "-raw" variants call the platform's FTP session or zip
-// reader directly, with no window model and no progress handling, as a lower bound.
+// Runs one download or one extraction the way the installation run does, without a window,
+// for timing from outside (bench/transfer_bench.sh). "-raw" variants call the platform's FTP
+// session or zip reader directly, with no run context and no progress handling, as a lower bound.
 //
 //   transfer_bench DRIVE download PORT PASSWORD SERVER_FOLDER FILE   -> C:\dl\FILE
 //   transfer_bench DRIVE download-raw PORT PASSWORD SERVER_FOLDER FILE
@@ -8,7 +8,7 @@
 //   transfer_bench DRIVE extract-raw ARCHIVE DESTINATION
 //
 // DRIVE is the host folder that stands for drive C:.
-#include "app/form_model.h"
+#include "app/run_context.h"
 #include "platform/host_platform.h"
 #include "transfer/entry_path.h"
 #include "transfer/transfer.h"
@@ -32,29 +32,45 @@ public:
     long pumps = 0;
 };
 
+// Counts the progress reports, as a window would receive them.
+class BenchProgress : public app::ProgressSink {
+public:
+    void DownloadBegin(std::optional<std::int64_t>) override { ++reports; }
+    void DownloadPosition(std::int64_t) override { ++reports; }
+    void DownloadAdvance(std::int64_t) override { ++reports; }
+    void DownloadEnd(std::int64_t) override { ++reports; }
+    void DownloadFileName(const std::string&) override { ++reports; }
+    void DownloadSpeed(const std::string&) override { ++reports; }
+    void DownloadRemaining(const std::string&) override { ++reports; }
+    void ExtractionPercent(int) override { ++reports; }
+    long reports = 0;
+};
+
 struct Bench {
     Settings settings;
     std::unique_ptr<platform::HostPlatform> os;
     BenchHost host;
-    std::unique_ptr<app::FormModel> form;
+    app::RunLog log;
+    BenchProgress progress;
+    std::unique_ptr<app::RunContext> run;
 
     explicit Bench(const std::string& drive) {
         settings.drives['C'] = drive;
         os = platform::MakeHostPlatform(settings);
     }
-    app::FormModel& Form() {
-        if (!form)
-            form = std::make_unique<app::FormModel>(app::Services{os->Services(), host, settings});
-        return *form;
+    app::RunContext& Run() {
+        if (!run)
+            run = std::make_unique<app::RunContext>(os->Services(), host, settings, log, progress);
+        return *run;
     }
     // Prints the run log; false when a line reports a failure.
     bool Report() {
         bool ok = true;
-        for (const auto& line : Form().RichEdit1.log.Lines()) {
+        for (const auto& line : log.Lines()) {
             std::cerr << line.text << "\n";
             ok = ok && line.text.rfind("***", 0) != 0;
         }
-        std::cerr << "window events pumped: " << host.pumps << "\n";
+        std::cerr << "events pumped: " << host.pumps << ", progress reports: " << progress.reports << "\n";
         return ok;
     }
 };
@@ -66,17 +82,18 @@ bool Download(Bench& bench, const std::vector<std::string>& args, bool raw) {
     const std::string& folder = args.at(2);
     const std::string& name = args.at(3);
     if (!raw)
-        return transfer::getFileFtp(bench.Form(), folder, "C:\\dl\\", name) && bench.Report();
-    auto session = bench.os->Services().ftp->NewSession();
+        return transfer::getFileFtp(bench.Run(), folder, "C:\\dl\\", name) && bench.Report();
+    auto session = bench.os->Services().ftp.NewSession();
     const std::string target = bench.settings.drives['C'] + "/dl/" + name;
     return session->Connect({"127.0.0.1", bench.settings.ftpPort, "olvaxen", args.at(1)}) &&
            session->ChangeDir(folder) && session->Get(name, target, {});
 }
 
 bool ExtractRaw(Bench& bench, const std::string& archivePath, const std::filesystem::path& destination) {
-    std::unique_ptr<platform::ZipArchive> archive;
-    if (!bench.os->Services().zip->Open(archivePath, archive))
+    auto opened = bench.os->Services().zip.Open(archivePath);
+    if (!opened)
         return false;
+    auto& archive = opened.Value();
     bool ok = true;
     for (size_t i = 0; i < archive->Entries().size(); ++i) {
         const auto& entry = archive->Entries()[i];
@@ -97,7 +114,7 @@ bool Extract(Bench& bench, const std::vector<std::string>& args, bool raw) {
     const std::string& archive = args.at(0);
     const std::string& destination = args.at(1);
     if (!raw) {
-        transfer::Descompactar(bench.Form(), "C:\\" + archive, "C:\\" + destination);
+        transfer::Descompactar(bench.Run(), "C:\\" + archive, "C:\\" + destination);
         return bench.Report();
     }
     const std::string& drive = bench.settings.drives['C'];

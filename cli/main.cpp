@@ -41,14 +41,15 @@ int main(int argc, char** argv) {
         return cli::kCompleted;
     }
     const bool window = !options.unattended && HasDisplay();
-    Settings settings;
     const std::string file = options.settingsFile.empty() ? DefaultSettingsFile() : options.settingsFile;
-    if (!LoadSettings(file, settings, error)) {
+    const auto loaded = LoadSettings(file);
+    if (!loaded) {
         if (window)
-            qt::ShowStartupError(argc, argv, error);
-        std::cerr << "instalador: " << error << "\n";
+            qt::ShowStartupError(argc, argv, loaded.Message());
+        std::cerr << "instalador: " << loaded.Message() << "\n";
         return cli::kUsage;
     }
+    const Settings& settings = loaded.Value();
     auto host = platform::MakeHostPlatform(settings);
     if (window)
         return qt::RunWindow(argc, argv, settings, host->Services());

@@ -13,8 +13,8 @@ public:
 
     // Sets the key (see SetIniKey); a missing file is created when its folder exists. The value
     // is UTF-8 and is written in the file's encoding: Windows-1252, or UTF-8 / UTF-16 when the
-    // file starts with that byte-order mark. False when the file cannot be read or written.
-    [[nodiscard]] bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    // file starts with that byte-order mark. Fails when the file cannot be read or written.
+    Status WriteString(const std::string& section, const std::string& key, const std::string& value);
 
     const std::string& FileName() const { return fileName_; }
 

@@ -24,51 +24,55 @@ std::string FirstCharacter(const std::string& text) {
 
 // The letter under which this computer reaches the ERP's data: the server's when its data
 // folder answers there, else the install root's.
-std::string DataLetter(app::FormModel& form) {
-    const std::string server = FirstCharacter(form.Edit4.Text());
-    if (!server.empty() && form.Os().files.FileExists(server + ":\\olvaxen\\dat\\fatcdemp.dat"))
+std::string DataLetter(platform::Files& files, const std::string& root, const std::string& serverLetter) {
+    const std::string server = FirstCharacter(serverLetter);
+    if (!server.empty() && files.FileExists(server + ":\\olvaxen\\dat\\fatcdemp.dat"))
         return server;
-    return FirstCharacter(form.Edit1.Text());
+    return FirstCharacter(root);
 }
 
-TemplateValues Values(app::FormModel& form) {
-    const Settings& settings = form.Config();
+TemplateValues Values(app::RunContext& run, const std::string& root, const std::string& serverLetter,
+                      const std::string& serverName) {
+    const Settings& settings = run.Config();
     TemplateValues values{
-        {"letra", DataLetter(form)},    {"raiz", form.Edit1.Text()},       {"servidor", form.Edit5.Text()},
-        {"ftp_host", settings.ftpHost}, {"ftp_usuario", settings.ftpUser},
+        {"letra", DataLetter(run.Os().files, root, serverLetter)},
+        {"raiz", root},
+        {"servidor", serverName},
+        {"ftp_host", settings.ftpHost},
+        {"ftp_usuario", settings.ftpUser},
     };
     for (const char* name : kTemplateSettings)
         values[name] = TemplateSetting(settings, name);
     return values;
 }
 
-Status WriteFromTemplate(app::FormModel& form, const std::string& folder, const std::string& name,
+Status WriteFromTemplate(app::RunContext& run, const std::string& folder, const std::string& name,
                          std::string_view text, TemplateValues& values) {
-    auto& files = form.Os().files;
+    auto& files = run.Os().files;
     std::string target = folder + name + ".ini";
     if (files.FileExists(target))
         target = folder + name + "VAZIO.ini";
-    form.Log("Criar " + target);
+    run.Log("Criar " + target);
     if (files.FileExists(target))
         return Status::Ok();
-    auto& clock = form.Os().clock;
+    auto& clock = run.Os().clock;
     values["carimbo"] = app::DateTimeText(clock.Now(), clock.Locale());
     const Status written = files.WriteFile(target, FileBytes(RenderTemplate(text, values)));
     if (!written)
         return written;
-    form.Log("Criado " + target);
+    run.Log("Criado " + target);
     return Status::Ok();
 }
 
 } // namespace
 
-Status Cria_Est_Conf(app::FormModel& form) {
-    TemplateValues values = Values(form);
-    const std::string root = form.Edit1.Text();
-    const Status site = WriteFromTemplate(form, root + "olvaxen\\", "config", kSiteTemplate, values);
+Status Cria_Est_Conf(app::RunContext& run, const std::string& root, const std::string& serverLetter,
+                     const std::string& serverName) {
+    TemplateValues values = Values(run, root, serverLetter, serverName);
+    const Status site = WriteFromTemplate(run, root + "olvaxen\\", "config", kSiteTemplate, values);
     if (!site)
         return site;
-    return WriteFromTemplate(form, root + "olvaxen\\exe\\", "estacao", kStationTemplate, values);
+    return WriteFromTemplate(run, root + "olvaxen\\exe\\", "estacao", kStationTemplate, values);
 }
 
 } // namespace olv::config

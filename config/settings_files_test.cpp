@@ -38,10 +38,12 @@ protected:
     }
 
     app::TForm1& Form() { return *sandbox.form; }
+    // The files written for the window's install root, server letter and server name.
+    Status Write() { return Cria_Est_Conf(Form(), Form().Edit1.Text(), Form().Edit4.Text(), Form().Edit5.Text()); }
     std::string Read(const std::string& path) { return sandbox.drives.ReadFile(path); }
     void ServerDataAnswers() { sandbox.drives.WriteFile("S:\\olvaxen\\dat\\fatcdemp.dat", "dados"); }
     std::vector<std::string> StationLines() {
-        EXPECT_TRUE(Cria_Est_Conf(Form()).ok);
+        EXPECT_TRUE(Write().ok);
         return CrLfLines(Read(kStationFile));
     }
     bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
@@ -53,7 +55,7 @@ protected:
 };
 
 TEST_F(SettingsFilesTest, DefaultEditsWriteBothFilesAsListed) {
-    ASSERT_TRUE(Cria_Est_Conf(Form()).ok);
+    ASSERT_TRUE(Write().ok);
     EXPECT_EQ(Read(kSiteFile), Fixture("config_C.ini"));
     EXPECT_EQ(Read(kStationFile), Fixture("estacao_C.ini"));
     EXPECT_EQ(sandbox.LogLines(), (std::vector<std::string>{"Criar " + kSiteFile, "Criado " + kSiteFile,
@@ -62,13 +64,13 @@ TEST_F(SettingsFilesTest, DefaultEditsWriteBothFilesAsListed) {
 
 TEST_F(SettingsFilesTest, ServerDataUnderSMovesTheSharedPathsToS) {
     ServerDataAnswers();
-    ASSERT_TRUE(Cria_Est_Conf(Form()).ok);
+    ASSERT_TRUE(Write().ok);
     EXPECT_EQ(Read(kSiteFile), Fixture("config_S.ini"));
     EXPECT_EQ(Read(kStationFile), Fixture("estacao_S.ini"));
 }
 
 TEST_F(SettingsFilesTest, FilesHaveTheirLineCountsAndOnlyTheVersionLinesAbove127) {
-    ASSERT_TRUE(Cria_Est_Conf(Form()).ok);
+    ASSERT_TRUE(Write().ok);
     const std::string site = Read(kSiteFile);
     const std::string station = Read(kStationFile);
     for (const std::string* file : {&site, &station}) {
@@ -110,7 +112,7 @@ class ExistingFilesTest : public SettingsFilesTest, public ::testing::WithParamI
 TEST_P(ExistingFilesTest, NeverTouchesAnExistingFile) {
     for (const auto& path : GetParam().existing)
         sandbox.drives.WriteFile(path, "antigo " + path);
-    ASSERT_TRUE(Cria_Est_Conf(Form()).ok);
+    ASSERT_TRUE(Write().ok);
     EXPECT_EQ(sandbox.LogLines(), GetParam().log);
     for (const auto& path : GetParam().existing)
         EXPECT_EQ(Read(path), "antigo " + path);
@@ -140,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsFilesTest, MissingFolderEndsTheWorkAfterTheFirstCriarLine) {
     std::filesystem::remove_all(sandbox.drives.Host("C:\\olvaxen"));
-    const Status written = Cria_Est_Conf(Form());
+    const Status written = Write();
     EXPECT_FALSE(written.ok);
     EXPECT_FALSE(written.message.empty());
     EXPECT_EQ(sandbox.LogLines(), std::vector<std::string>{"Criar " + kSiteFile});
@@ -148,7 +150,7 @@ TEST_F(SettingsFilesTest, MissingFolderEndsTheWorkAfterTheFirstCriarLine) {
 
 TEST_F(SettingsFilesTest, MissingProgramFolderFailsAfterTheSiteFile) {
     std::filesystem::remove_all(sandbox.drives.Host("C:\\olvaxen\\exe"));
-    EXPECT_FALSE(Cria_Est_Conf(Form()).ok);
+    EXPECT_FALSE(Write().ok);
     EXPECT_EQ(sandbox.LogLines(),
               (std::vector<std::string>{"Criar " + kSiteFile, "Criado " + kSiteFile, "Criar " + kStationFile}));
     EXPECT_EQ(Read(kSiteFile), Fixture("config_C.ini"));
@@ -159,7 +161,7 @@ TEST_F(SettingsFilesTest, AnotherInstallRootHoldsTheFilesAndGivesTheDataLetter) 
     std::filesystem::create_directories(sandbox.drives.Root() / "D" / "olvaxen" / "exe");
     sandbox.Rebuild();
     Form().Edit1.SetText("D:\\");
-    ASSERT_TRUE(Cria_Est_Conf(Form()).ok);
+    ASSERT_TRUE(Write().ok);
     EXPECT_EQ(sandbox.LogLines().back(), "Criado D:\\olvaxen\\exe\\estacao.ini");
     const auto lines = CrLfLines(sandbox.drives.ReadFile("D:\\olvaxen\\exe\\estacao.ini"));
     EXPECT_TRUE(HasLine(lines, "letra=D:"));
@@ -234,9 +236,9 @@ TEST_F(SettingsFilesTest, MailboxPasswordGoesIntoTheStationFileOnly) {
 }
 
 TEST(ShippedSettings, NameEveryTemplateSetting) {
-    Settings settings;
-    std::string error;
-    ASSERT_TRUE(LoadSettings(std::string(OLV_SOURCE_DIR) + "/settings/instalador.ini", settings, error)) << error;
+    const auto loaded = LoadSettings(std::string(OLV_SOURCE_DIR) + "/settings/instalador.ini");
+    ASSERT_TRUE(loaded) << loaded.Message();
+    const Settings& settings = loaded.Value();
     for (const char* name : kTemplateSettings)
         EXPECT_EQ(settings.templates.count(name), 1u) << name;
     EXPECT_EQ(settings.templates.size(), std::size(kTemplateSettings));

@@ -28,39 +28,39 @@ std::vector<StationKey> StationKeys(const std::string& letter, const std::string
     };
 }
 
-void ReplaceByServerCopy(app::FormModel& form, const std::string& local, const std::string& server) {
-    auto& files = form.Os().files;
-    const std::string kept =
-        form.Edit1.Text() + "olvaxen\\exe\\estacao" + app::CompactStamp(form.Os().clock.Now()) + ".ini";
+void ReplaceByServerCopy(app::RunContext& run, const std::string& root, const std::string& local,
+                         const std::string& server) {
+    auto& files = run.Os().files;
+    const std::string kept = root + "olvaxen\\exe\\estacao" + app::CompactStamp(run.Os().clock.Now()) + ".ini";
     if (!files.Move(local, kept)) {
-        form.Log("*** Não renomeei " + local + " ");
+        run.Log("*** Não renomeei " + local + " ");
         return;
     }
-    form.Log("Renomeei " + local);
+    run.Log("Renomeei " + local);
     const std::string route = server + " para " + local;
-    form.Log(files.Copy(server, local, true) ? "Copiei " + route : "NÃO Copiei " + route);
+    run.Log(files.Copy(server, local, true) ? "Copiei " + route : "NÃO Copiei " + route);
 }
 
 } // namespace
 
-void CopyStationFile(app::FormModel& form) {
-    const std::string letter = form.Edit4.Text();
+void CopyStationFile(app::RunContext& run, const std::string& root, const std::string& serverLetter,
+                     const std::string& serverName) {
     // Anything but a drive would make the server's file a path relative to the current folder
     // and write a letter the ERP cannot use.
-    if (!text::IsDrive(letter)) {
-        form.Log("*** Letra do servidor inválida: \"" + letter + "\"");
+    if (!text::IsDrive(serverLetter)) {
+        run.Log("*** Letra do servidor inválida: \"" + serverLetter + "\"");
         return;
     }
-    const std::string local = form.Edit1.Text() + "olvaxen\\exe\\estacao.ini";
-    const std::string server = letter + "\\olvaxen\\exe\\estacao.ini";
-    auto& files = form.Os().files;
+    const std::string local = root + "olvaxen\\exe\\estacao.ini";
+    const std::string server = serverLetter + "\\olvaxen\\exe\\estacao.ini";
+    auto& files = run.Os().files;
     if (files.FileExists(local) && files.FileExists(server))
-        ReplaceByServerCopy(form, local, server);
+        ReplaceByServerCopy(run, root, local, server);
 
     IniKeyEditor ini(files, local);
-    for (const StationKey& key : StationKeys(letter, form.Edit5.Text())) {
+    for (const StationKey& key : StationKeys(serverLetter, serverName)) {
         if (!ini.WriteString(key.section, key.key, key.value)) {
-            form.Host().ShowMessage("Unable to write to " + ini.FileName());
+            run.Host().ShowMessage("Unable to write to " + ini.FileName());
             return;
         }
     }

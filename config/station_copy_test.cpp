@@ -161,11 +161,13 @@ public:
     bool DirectoryExists(const std::string& p) override { return real_.DirectoryExists(p); }
     Status CreateDirectory(const std::string& p) override { return real_.CreateDirectory(p); }
     Status Move(const std::string& f, const std::string& t) override { return real_.Move(f, t); }
-    Status Copy(const std::string&, const std::string&, bool) override { return Status::Error("Acesso negado."); }
+    Status Copy(const std::string&, const std::string&, bool) override {
+        return Status::Error(ErrorKind::Denied, "Acesso negado.");
+    }
     Status DeleteFile(const std::string& p) override { return real_.DeleteFile(p); }
     Status RemoveDirectory(const std::string& p) override { return real_.RemoveDirectory(p); }
     std::vector<std::string> List(const std::string& f) override { return real_.List(f); }
-    std::optional<std::string> ReadFile(const std::string& p) override { return real_.ReadFile(p); }
+    Result<std::string> ReadFile(const std::string& p) override { return real_.ReadFile(p); }
     Status WriteFile(const std::string& p, const std::string& b) override { return real_.WriteFile(p, b); }
     Status SetCurrentDirectory(const std::string& p) override { return real_.SetCurrentDirectory(p); }
     std::string GetCurrentDirectory() override { return real_.GetCurrentDirectory(); }
@@ -181,7 +183,7 @@ TEST_F(StationCopyTest, AFailedCopyIsLoggedAndTheOldFileStaysKept) {
     Write(kServer, Fixture("estacao_C.ini"));
     const platform::Platform& real = sandbox.os->Services();
     FilesWithoutCopy files(real.files);
-    platform::Platform services{files, real.processes, clock, real.http, real.system};
+    platform::Platform services{files, real.processes, clock, real.http, real.system, real.ftp, real.zip, real.network};
     app::TForm1 form(app::Services{services, sandbox.host, sandbox.drives.settings});
     form.BitBtn18.Click();
     EXPECT_EQ(form.RichEdit1.log.Size(), 2u);

@@ -53,7 +53,7 @@ void SetupFinishedStep(app::FormModel& form) {
     form.Log(" Setup está fechado. ");
     form.Gauge2.AddProgress(1);
     // Shows the data source as the middleware setup left it.
-    form.BitBtn15.Click();
+    form.PressLer();
     form.PintaPalavras();
 }
 

@@ -6,21 +6,22 @@
 #include "install/public_ip.h"
 #include "install/steps.h"
 
-#include <functional>
-
 namespace olv::install {
 namespace {
 
 using app::FormModel;
 
-enum class Gauge { None, Always, WhenRun };
-
-struct Step {
-    int number;
-    std::function<bool(FormModel&)> gate; // read when the step is reached
-    std::function<bool(FormModel&)> work; // false aborts the run
-    Gauge gauge;
-};
+// The start: Edit6 and Edit8, the data-dictionary fields, turn light grey; Gauge2 counts the
+// steps to come.
+constexpr app::Rgb kLightGrey = 0xD8D8D8;
+constexpr int kOverallGaugeMax = 21;
+// The public address page is asked again until its answer is longer than a short address.
+constexpr int kAddressAttempts = 11;
+constexpr size_t kShortestAddress = 8;
+constexpr size_t kComputerNameShown = 20;
+// The wait for a setup program: passes of one second each, shown on Gauge1.
+constexpr int kWaitPasses = 1000;
+constexpr int kPassMilliseconds = 1000;
 
 bool Always(FormModel&) {
     return true;
@@ -37,56 +38,61 @@ std::function<bool(FormModel&)> Checked(app::CheckBox FormModel::*box) {
     return [box](FormModel& form) { return (form.*box).Checked(); };
 }
 
+// RadioGroup2 "Servidor" / "Estação".
 bool Server(FormModel& form) {
     return form.RadioGroup2.ItemIndex() == 0;
 }
+// RadioGroup1 "1ª Instalação" / "Re-Instalar".
 bool FirstInstallation(FormModel& form) {
     return form.RadioGroup1.ItemIndex() == 0;
+}
+bool FirstInstallationOfTheServer(FormModel& form) {
+    return FirstInstallation(form) && Server(form);
 }
 
 std::function<bool(FormModel&)> Package(int step) {
     return Work([step](FormModel& form) { ProgramPackageStep(form, step); });
 }
 
+} // namespace
+
 std::vector<Step> StepTable() {
     return {
-        {1, Checked(&FormModel::CheckBox3), Work(CreateFolderTree), Gauge::None},
-        {2, Always, Work(SupportShortcutStep), Gauge::Always},
-        {3, Checked(&FormModel::CheckBox1), MiddlewareDownloadStep, Gauge::Always},
-        {4, Checked(&FormModel::CheckBox2), MiddlewareSetupStep, Gauge::None},
+        {1, Checked(&FormModel::CheckBox3 /* "Criar Pastas" */), Work(CreateFolderTree), GaugeStep::None},
+        {2, Always, Work(SupportShortcutStep), GaugeStep::Always},
+        {3, Checked(&FormModel::CheckBox1 /* "Download cnx" */), MiddlewareDownloadStep, GaugeStep::Always},
+        {4, Checked(&FormModel::CheckBox2 /* "Executar cnx client" */), MiddlewareSetupStep, GaugeStep::None},
         // Step 5 steps the gauge itself, before the "Ler" action.
-        {5, Always, Work(SetupFinishedStep), Gauge::None},
-        {6, Server, Work(ReportPackageStep), Gauge::Always},
-        {7, Checked(&FormModel::CheckBox4), Work(LibrariesStep), Gauge::Always},
-        {8, Checked(&FormModel::CheckBox5), Package(8), Gauge::WhenRun},
-        {9, Always, Package(9), Gauge::Always},
-        {10, Always, Package(10), Gauge::Always},
-        {11, Always, Package(11), Gauge::Always},
-        {12, Always, Package(12), Gauge::Always},
-        {13, Always, Package(13), Gauge::Always},
-        {14, Always, Package(14), Gauge::Always},
-        {15, Always, Package(15), Gauge::Always},
-        {16, Checked(&FormModel::CheckBox7), Package(16), Gauge::Always},
-        {17, Checked(&FormModel::CheckBox10), Work(MiddlewareFoldersStep), Gauge::Always},
-        {18, Always, Work(DictionaryGeneratorStep), Gauge::None},
-        {19, [](FormModel& f) { return FirstInstallation(f) && Server(f); }, Work(DataFolderStep), Gauge::Always},
-        {20, FirstInstallation, SettingsFilesStep, Gauge::None},
-        {21, Always, Work(DatabaseCheckStep), Gauge::Always},
-        {22, Checked(&FormModel::CheckBox19), Work(ReportRuntimeStep), Gauge::WhenRun},
+        {5, Always, Work(SetupFinishedStep), GaugeStep::None},
+        {6, Server, Work(ReportPackageStep), GaugeStep::Always},
+        {7, Checked(&FormModel::CheckBox4 /* "Dlls adicionais" */), Work(LibrariesStep), GaugeStep::Always},
+        {8, Checked(&FormModel::CheckBox5 /* "Programas" */), Package(8), GaugeStep::WhenRun},
+        {9, Always, Package(9), GaugeStep::Always},
+        {10, Always, Package(10), GaugeStep::Always},
+        {11, Always, Package(11), GaugeStep::Always},
+        {12, Always, Package(12), GaugeStep::Always},
+        {13, Always, Package(13), GaugeStep::Always},
+        {14, Always, Package(14), GaugeStep::Always},
+        {15, Always, Package(15), GaugeStep::Always},
+        {16, Checked(&FormModel::CheckBox7 /* "Schemas" */), Package(16), GaugeStep::Always},
+        {17, Checked(&FormModel::CheckBox10 /* "Connx" */), Work(MiddlewareFoldersStep), GaugeStep::Always},
+        {18, Always, Work(DictionaryGeneratorStep), GaugeStep::None},
+        {19, FirstInstallationOfTheServer, Work(DataFolderStep), GaugeStep::Always},
+        {20, FirstInstallation, SettingsFilesStep, GaugeStep::None},
+        {21, Always, Work(DatabaseCheckStep), GaugeStep::Always},
+        {22, Checked(&FormModel::CheckBox19 /* "Crystal11" */), Work(ReportRuntimeStep), GaugeStep::WhenRun},
     };
 }
 
-} // namespace
-
 RunOutcome InstallationRun::Execute() {
     Start();
-    for (const Step& step : StepTable()) {
+    for (const Step& step : steps_) {
         if (form_.Abandoning())
             return RunOutcome::Abandoned;
         const bool runs = step.gate(form_);
         if (runs && !step.work(form_))
             return RunOutcome::Aborted; // the step wrote its line; nothing else follows
-        if (step.gauge == Gauge::Always || (step.gauge == Gauge::WhenRun && runs)) {
+        if (step.gauge == GaugeStep::Always || (step.gauge == GaugeStep::WhenRun && runs)) {
             StepGauge2();
             form_.PintaPalavras();
         }
@@ -99,10 +105,10 @@ RunOutcome InstallationRun::Execute() {
 }
 
 void InstallationRun::Start() {
-    form_.Edit6.SetBackground(0xD8D8D8);
-    form_.Edit8.SetBackground(0xD8D8D8);
+    form_.Edit6.SetBackground(kLightGrey);
+    form_.Edit8.SetBackground(kLightGrey);
     form_.Gauge2.SetProgress(0);
-    form_.Gauge2.SetMaxValue(21);
+    form_.Gauge2.SetMaxValue(kOverallGaugeMax);
     auto& clock = form_.Os().clock;
     form_.Log("*Início: " + app::DateTimeText(clock.Now(), clock.Locale()));
     started_ = clock.Steady();
@@ -114,16 +120,16 @@ void InstallationRun::Start() {
 
 void InstallationRun::Identify() {
     std::string address;
-    for (int attempt = 0; attempt < 11; ++attempt) {
+    for (int attempt = 0; attempt < kAddressAttempts; ++attempt) {
         address = GetPublicIP(form_.Os().http, form_.Config().publicAddressUrl);
-        if (address.size() > 8)
+        if (address.size() > kShortestAddress)
             break;
     }
     form_.Log(IdentificationLine(form_.GetComputerNameFunc(), address));
 }
 
 std::string IdentificationLine(const std::string& computerName, const std::string& address) {
-    return computerName.substr(0, 20) + " " + address;
+    return computerName.substr(0, kComputerNameShown) + " " + address;
 }
 
 void InstallationRun::StepGauge2() {
@@ -131,10 +137,10 @@ void InstallationRun::StepGauge2() {
 }
 
 void InstallationRun::WaitForProgram(app::FormModel& form, const std::string& fileName) {
-    form.Gauge1.SetMaxValue(999);
+    form.Gauge1.SetMaxValue(kWaitPasses - 1);
     form.Gauge1.SetProgress(0);
-    for (int pass = 0; pass < 1000; ++pass) {
-        form.Pause(1000);
+    for (int pass = 0; pass < kWaitPasses; ++pass) {
+        form.Pause(kPassMilliseconds);
         form.Gauge1.AddProgress(1);
         form.PintaPalavras();
         if (!ProcessExists(form.Os().processes, fileName) || form.Abandoning())

@@ -4,6 +4,9 @@
 #include "app/form_model.h"
 
 #include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace olv::install {
 
@@ -12,9 +15,24 @@ std::string IdentificationLine(const std::string& computerName, const std::strin
 
 enum class RunOutcome { Completed, Aborted, Abandoned };
 
+// Whether the overall gauge steps after a step: never, always, or only when the step ran.
+enum class GaugeStep { None, Always, WhenRun };
+
+// One step of the run, steps 1 to 22; the start (0) and the completion (23) frame them.
+struct Step {
+    int number;
+    std::function<bool(app::FormModel&)> gate; // read when the step is reached
+    std::function<bool(app::FormModel&)> work; // false aborts the run
+    GaugeStep gauge;
+};
+
+// The steps in their order, each with the option that gates it.
+std::vector<Step> StepTable();
+
 class InstallationRun {
 public:
-    explicit InstallationRun(app::FormModel& form) : form_(form) {}
+    explicit InstallationRun(app::FormModel& form, std::vector<Step> steps = StepTable())
+        : form_(form), steps_(std::move(steps)) {}
     RunOutcome Execute();
 
     // Waits until no process of that file name runs, one pass a second, 1000 passes at most.
@@ -26,6 +44,7 @@ private:
     void StepGauge2();
 
     app::FormModel& form_;
+    std::vector<Step> steps_;
     std::chrono::steady_clock::time_point started_;
 };
 

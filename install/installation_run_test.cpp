@@ -5,7 +5,10 @@
 #include "tests/support/sandbox.h"
 
 #include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
+#include <set>
+#include <unistd.h>
 
 namespace olv::install {
 namespace {
@@ -76,10 +79,15 @@ TEST_F(InstallationRunTest, EndsWithTheBannerTheElapsedTimeAndTheSavedLog) {
     UncheckEverything();
     form.BitBtn1Click();
     const auto lines = sandbox.LogLines();
-    const auto end = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.rfind("    <<< PARABENS SISTEMA INSTALADO COM SUCESSO >>> Tempo decorrido: 00:00:0", 0) == 0;
-    });
+    const std::string banner = "    <<< PARABENS SISTEMA INSTALADO COM SUCESSO >>> Tempo decorrido: ";
+    const auto end =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(banner, 0) == 0; });
     ASSERT_NE(end, lines.end());
+    // hh:mm:ss; how long the run took depends on the machine.
+    const std::string elapsed = end->substr(banner.size());
+    ASSERT_EQ(elapsed.size(), 8u) << *end;
+    for (size_t at : {0, 1, 3, 4, 6, 7})
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(elapsed[at]))) << *end;
     // The upload to the closed port fails: its line stays only in the window.
     EXPECT_EQ(lines.back(), "ftpnaook");
     const auto saved = std::filesystem::directory_iterator(sandbox.drives.Host("C:\\OLVAXEN\\tmp"));
@@ -129,8 +137,10 @@ TEST_F(InstallationRunTest, ClosingDuringARunAsksAndAbandonsTheRun) {
 }
 
 TEST_F(InstallationRunTest, WaitForASetupProgramGivesUpAfterAThousandPasses) {
-    test::NamedProcess setup(sandbox.drives.Root() / "bin", "Setup.exe");
-    InstallationRun::WaitForProgram(form, "Setup.exe");
+    // A name of this test's own: a "Setup.exe" would hold up the runs of tests alongside.
+    const std::string name = "Setup" + std::to_string(::getpid()) + ".exe";
+    test::NamedProcess setup(sandbox.drives.Root() / "bin", name);
+    InstallationRun::WaitForProgram(form, name);
     EXPECT_EQ(sandbox.host.pauses.size(), 1000u);
     EXPECT_EQ(form.Gauge1.MaxValue(), 0);
 }
@@ -139,6 +149,64 @@ TEST_F(InstallationRunTest, WaitWithoutTheProgramMakesOnePass) {
     form.passMilliseconds = 1000;
     InstallationRun::WaitForProgram(form, "NoSuchSetup.exe");
     EXPECT_EQ(sandbox.host.pauses, std::vector<int>{1000});
+}
+
+// With every option on, turning one off skips the work of the steps it gates and no other.
+TEST(StepGatesTest, EachOptionGatesItsOwnSteps) {
+    using app::FormModel;
+    struct Case {
+        const char* caption; // the option as the window shows it
+        std::function<void(FormModel&)> turnOff;
+        std::set<int> skipped;
+    };
+    const auto box = [](app::CheckBox FormModel::*member, const char* caption) {
+        return [member, caption](FormModel& form) {
+            EXPECT_EQ((form.*member).Caption(), caption);
+            (form.*member).SetChecked(false);
+        };
+    };
+    const auto item = [](app::RadioGroup FormModel::*member, const char* caption) {
+        return [member, caption](FormModel& form) {
+            EXPECT_EQ((form.*member).Items().at(1), caption);
+            (form.*member).SetItemIndex(1);
+        };
+    };
+    const Case cases[] = {
+        {"(nenhuma)", [](FormModel&) {}, {}},
+        {"Criar Pastas", box(&FormModel::CheckBox3, "Criar Pastas"), {1}},
+        {"Download cnx", box(&FormModel::CheckBox1, "Download cnx"), {3}},
+        {"Executar cnx client", box(&FormModel::CheckBox2, "Executar cnx client"), {4}},
+        {"Dlls adicionais", box(&FormModel::CheckBox4, "Dlls adicionais"), {7}},
+        {"Programas", box(&FormModel::CheckBox5, "Programas"), {8}},
+        {"Schemas", box(&FormModel::CheckBox7, "Schemas"), {16}},
+        {"OlvZip", box(&FormModel::CheckBox9, "OlvZip"), {}},
+        {"Connx", box(&FormModel::CheckBox10, "Connx"), {17}},
+        {"Dat Demonstração", box(&FormModel::CheckBox11, "Dat Demonstração"), {}},
+        {"Estação e config", box(&FormModel::CheckBox12, "Estação e config"), {}},
+        {"Crystal11", box(&FormModel::CheckBox19, "Crystal11"), {22}},
+        {"RPTs CR11", box(&FormModel::CheckBox21, "RPTs CR11"), {}},
+        {"Estação", item(&FormModel::RadioGroup2, "Estação"), {6, 19}},
+        {"Re-Instalar", item(&FormModel::RadioGroup1, "Re-Instalar"), {19, 20}},
+    };
+    for (const Case& c : cases) {
+        test::FormSandbox sandbox;
+        app::TForm1& form = *sandbox.form;
+        for (app::CheckBox* option : app::OptionsSetByTodos(form))
+            option->SetChecked(true);
+        c.turnOff(form);
+        std::vector<Step> steps = StepTable();
+        std::set<int> ran, expected;
+        for (Step& step : steps) {
+            step.work = [&ran, number = step.number](FormModel&) {
+                ran.insert(number);
+                return true;
+            };
+            if (!c.skipped.count(step.number))
+                expected.insert(step.number);
+        }
+        EXPECT_EQ(InstallationRun(form, steps).Execute(), RunOutcome::Completed) << c.caption;
+        EXPECT_EQ(ran, expected) << c.caption;
+    }
 }
 
 TEST(IdentificationLineTest, CutsTheComputerNameTo20Characters) {

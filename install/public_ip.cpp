@@ -3,11 +3,11 @@
 namespace olv::install {
 
 std::string GetPublicIP(platform::Http& http, const std::string& url) {
-    std::string body;
-    if (!http.Get(url, body))
+    const auto body = http.Get(url);
+    if (!body)
         return "ERRO";
     std::string address;
-    for (char c : body) {
+    for (char c : *body) {
         if ((c >= '0' && c <= '9') || c == '.')
             address += c;
     }

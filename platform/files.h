@@ -17,9 +17,11 @@ public:
 
     virtual bool FileExists(const std::string& path) = 0;
     virtual bool DirectoryExists(const std::string& path) = 0;
-    // One level: fails when the parent is missing or the folder exists.
+    // One level: fails when the parent is missing or the name is taken. The failure's kind is
+    // Exists only when a folder of that name is there; a file in the way is another failure.
     virtual Status CreateDirectory(const std::string& path) = 0;
-    // Rename of a file or a whole folder; fails when the target exists or is on another drive.
+    // Rename of a file or a whole folder; fails (kind Exists) when the target exists, or when
+    // it is on another drive.
     virtual Status Move(const std::string& from, const std::string& to) = 0;
     virtual Status Copy(const std::string& from, const std::string& to, bool failIfExists) = 0;
     virtual Status DeleteFile(const std::string& path) = 0;
@@ -27,7 +29,8 @@ public:
     virtual Status RemoveDirectory(const std::string& path) = 0;
     // Names (not paths) of the entries of a folder.
     virtual std::vector<std::string> List(const std::string& folder) = 0;
-    virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+    // The whole content of a file.
+    virtual Result<std::string> ReadFile(const std::string& path) = 0;
     // Replaces the file's content (creates it when missing; its folder must exist).
     virtual Status WriteFile(const std::string& path, const std::string& bytes) = 0;
     virtual Status SetCurrentDirectory(const std::string& path) = 0;

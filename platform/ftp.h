@@ -1,7 +1,8 @@
 #pragma once
 // An FTP client: one control connection per session, passive data connections, binary
 // transfers. Errors carry the server's reply text ("530 Authentication failed.") when the
-// server refused, else the client's own words.
+// server refused (kind Protocol), else the client's own words (kind Network when the server
+// could not be reached or the connection broke off).
 #include "platform/status.h"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ public:
     virtual Status ChangeDir(const std::string& folder) = 0;
     // The size the server reports for a file of the current folder, or -1 when it reports
     // none (a missing file included). Fails only when the exchange itself fails.
-    virtual Status Size(const std::string& name, std::int64_t& size) = 0;
+    virtual Result<std::int64_t> Size(const std::string& name) = 0;
     // Downloads a file of the current folder into the host file `hostPath`, from its first
     // byte. The host file is replaced only once the whole file has arrived: a failed
     // download leaves no partial file and an older file untouched.

@@ -8,8 +8,8 @@ namespace olv::platform {
 class Http {
 public:
     virtual ~Http() = default;
-    // GET; fails on no connection or an error status. The body goes to `body`.
-    virtual Status Get(const std::string& url, std::string& body) = 0;
+    // GET: the body. Fails on no connection (kind Network) or an error status (Protocol).
+    virtual Result<std::string> Get(const std::string& url) = 0;
 };
 
 } // namespace olv::platform

@@ -17,11 +17,9 @@ struct Platform {
     Clock& clock;
     Http& http;
     SystemInfo& system;
-    // Always set by the host platform; pointers so that a test may assemble a Platform
-    // from fakes for the services it needs.
-    Ftp* ftp = nullptr;
-    Zip* zip = nullptr;
-    Network* network = nullptr;
+    Ftp& ftp;
+    Zip& zip;
+    Network& network;
 };
 
 } // namespace olv::platform

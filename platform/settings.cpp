@@ -19,41 +19,44 @@ std::string HostFolder(const std::string& value, const std::string& settingsFile
     return folder.lexically_normal().string();
 }
 
+// A mistake in the file, without its place; Line() adds the file and the line number.
+Status Problem(std::string what) {
+    return Status::Error(std::move(what));
+}
+
 class Parser {
 public:
     Parser(const std::string& path, Settings& settings) : path_(path), s_(settings) {}
 
-    bool Line(int number, const std::string& raw, std::string& error) {
-        const std::string line(text::Trim(raw));
-        if (line.empty() || line[0] == ';' || line[0] == '#')
-            return true;
-        if (line.front() == '[') {
-            if (line.back() != ']')
-                return Fail(number, "seção sem \"]\"", error);
-            section_ = text::UpperAscii(text::Trim(line.substr(1, line.size() - 2)));
-            if (!KnownSection(section_))
-                return Fail(number, "seção desconhecida [" + section_ + "]", error);
-            return true;
-        }
-        const auto equals = line.find('=');
-        if (equals == std::string::npos)
-            return Fail(number, "linha sem \"=\"", error);
-        if (section_.empty())
-            return Fail(number, "chave fora de uma seção", error);
-        const std::string key(text::Trim(line.substr(0, equals)));
-        const std::string value(text::Trim(line.substr(equals + 1)));
-        if (key.empty())
-            return Fail(number, "chave vazia", error);
-        std::string problem;
-        if (!Assign(key, value, problem))
-            return Fail(number, problem, error);
-        return true;
+    Status Line(int number, const std::string& raw) {
+        Status read = Read(std::string(text::Trim(raw)));
+        if (!read)
+            read.message = path_ + ", linha " + std::to_string(number) + ": " + read.message;
+        return read;
     }
 
 private:
-    bool Fail(int number, const std::string& what, std::string& error) {
-        error = path_ + ", linha " + std::to_string(number) + ": " + what;
-        return false;
+    Status Read(const std::string& line) {
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            return Status::Ok();
+        if (line.front() == '[') {
+            if (line.back() != ']')
+                return Problem("seção sem \"]\"");
+            section_ = text::UpperAscii(text::Trim(line.substr(1, line.size() - 2)));
+            if (!KnownSection(section_))
+                return Problem("seção desconhecida [" + section_ + "]");
+            return Status::Ok();
+        }
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            return Problem("linha sem \"=\"");
+        if (section_.empty())
+            return Problem("chave fora de uma seção");
+        const std::string key(text::Trim(line.substr(0, equals)));
+        const std::string value(text::Trim(line.substr(equals + 1)));
+        if (key.empty())
+            return Problem("chave vazia");
+        return Assign(key, value);
     }
 
     static bool KnownSection(const std::string& name) {
@@ -63,92 +66,81 @@ private:
         return std::any_of(std::begin(known), std::end(known), [&](const char* k) { return name == k; });
     }
 
-    bool Assign(const std::string& key, const std::string& value, std::string& problem) {
+    Status Assign(const std::string& key, const std::string& value) {
         const std::string k = text::UpperAscii(key);
         if (section_ == "FTP")
-            return Ftp(k, value, problem);
+            return Ftp(k, value);
         if (section_ == "PAGINAS")
-            return Text(k, value, problem,
+            return Text(k, value,
                         {{"ENDERECO_PUBLICO", &s_.publicAddressUrl},
                          {"SUPORTE", &s_.supportChatUrl},
                          {"TELEFONE", &s_.supportPhone}});
         if (section_ == "SERVIDORES")
-            return Text(k, value, problem,
-                        {{"PRIMEIRO", &s_.firstServerCandidate}, {"SEGUNDO", &s_.secondServerCandidate}});
+            return Text(k, value, {{"PRIMEIRO", &s_.firstServerCandidate}, {"SEGUNDO", &s_.secondServerCandidate}});
         if (section_ == "MODELOS") {
             s_.templates[key] = value;
-            return true;
+            return Status::Ok();
         }
         if (section_ == "UNIDADES") {
             const std::string letter = text::IsDrive(k) ? k.substr(0, 1) : k;
-            if (letter.size() != 1 || !text::IsDriveLetter(letter[0])) {
-                problem = "letra de unidade inválida \"" + key + "\"";
-                return false;
-            }
+            if (letter.size() != 1 || !text::IsDriveLetter(letter[0]))
+                return Problem("letra de unidade inválida \"" + key + "\"");
             s_.drives[letter[0]] = HostFolder(value, path_);
-            return true;
+            return Status::Ok();
         }
         if (section_ == "COMPARTILHAMENTOS") {
-            if (k.rfind("\\\\", 0) != 0) {
-                problem = "compartilhamento deve começar com \\\\: \"" + key + "\"";
-                return false;
-            }
+            if (k.rfind("\\\\", 0) != 0)
+                return Problem("compartilhamento deve começar com \\\\: \"" + key + "\"");
             s_.shares[k] = HostFolder(value, path_);
-            return true;
+            return Status::Ok();
         }
         if (section_ == "PASTAS")
-            return SpecialFolder(k, value, problem);
+            return SpecialFolder(k, value);
         if (section_ == "FERRAMENTAS") {
             s_.tools[k] = value;
-            return true;
+            return Status::Ok();
         }
         // ESTADO
         if (k == "PASTA") {
             s_.stateFolder = HostFolder(value, path_);
-            return true;
+            return Status::Ok();
         }
-        problem = "chave desconhecida \"" + key + "\"";
-        return false;
+        return Problem("chave desconhecida \"" + key + "\"");
     }
 
-    bool Ftp(const std::string& k, const std::string& value, std::string& problem) {
+    Status Ftp(const std::string& k, const std::string& value) {
         if (k == "PORTA") {
             char* end = nullptr;
             const long port = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || port < 1 || port > 65535) {
-                problem = "porta inválida \"" + value + "\"";
-                return false;
-            }
+            if (value.empty() || *end != '\0' || port < 1 || port > 65535)
+                return Problem("porta inválida \"" + value + "\"");
             s_.ftpPort = static_cast<int>(port);
-            return true;
+            return Status::Ok();
         }
-        return Text(k, value, problem, {{"HOST", &s_.ftpHost}, {"USUARIO", &s_.ftpUser}, {"SENHA", &s_.ftpPassword}});
+        return Text(k, value, {{"HOST", &s_.ftpHost}, {"USUARIO", &s_.ftpUser}, {"SENHA", &s_.ftpPassword}});
     }
 
-    bool SpecialFolder(const std::string& k, const std::string& value, std::string& problem) {
+    Status SpecialFolder(const std::string& k, const std::string& value) {
         if (k == "AREA_DE_TRABALHO")
             s_.specialFolders[16] = value;
         else if (k == "ENVIAR_PARA")
             s_.specialFolders[9] = value;
         else if (k == "SISTEMA")
             s_.specialFolders[37] = value;
-        else {
-            problem = "chave desconhecida \"" + k + "\"";
-            return false;
-        }
-        return true;
+        else
+            return Problem("chave desconhecida \"" + k + "\"");
+        return Status::Ok();
     }
 
-    static bool Text(const std::string& k, const std::string& value, std::string& problem,
-                     std::initializer_list<std::pair<const char*, std::string*>> keys) {
+    static Status Text(const std::string& k, const std::string& value,
+                       std::initializer_list<std::pair<const char*, std::string*>> keys) {
         for (const auto& [name, target] : keys) {
             if (k == name) {
                 *target = value;
-                return true;
+                return Status::Ok();
             }
         }
-        problem = "chave desconhecida \"" + k + "\"";
-        return false;
+        return Problem("chave desconhecida \"" + k + "\"");
     }
 
     std::string path_;
@@ -158,12 +150,11 @@ private:
 
 } // namespace
 
-bool LoadSettings(const std::string& path, Settings& settings, std::string& error) {
+Result<Settings> LoadSettings(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "Arquivo de configurações não encontrado: " + path;
-        return false;
-    }
+    if (!in)
+        return Status::Error(ErrorKind::NotFound, "Arquivo de configurações não encontrado: " + path);
+    Settings settings;
     settings.sourceFile = path;
     Parser parser(path, settings);
     std::string line;
@@ -174,12 +165,12 @@ bool LoadSettings(const std::string& path, Settings& settings, std::string& erro
             line.erase(0, 3);
         if (!line.empty() && line.back() == '\r')
             line.pop_back(); // a CR LF line end
-        if (!parser.Line(number, line, error))
-            return false;
+        if (Status read = parser.Line(number, line); !read)
+            return read;
     }
     if (settings.stateFolder.empty())
         settings.stateFolder = HostFolder("estado", path);
-    return true;
+    return settings;
 }
 
 } // namespace olv

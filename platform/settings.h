@@ -1,6 +1,8 @@
 #pragma once
 // The values the installer needs from outside: the maker's servers and pages, the site
 // templates, and how Windows names (drives, shares, special folders, tools) map onto this host.
+#include "platform/status.h"
+
 #include <map>
 #include <string>
 
@@ -36,8 +38,8 @@ struct Settings {
     std::string stateFolder;
 };
 
-// Reads a settings file. On a missing file or a malformed line, returns false and puts a
-// message naming the file and the line into `error`.
-bool LoadSettings(const std::string& path, Settings& settings, std::string& error);
+// Reads a settings file. A missing file or a malformed line fails with a message naming the
+// file and the line.
+Result<Settings> LoadSettings(const std::string& path);
 
 } // namespace olv

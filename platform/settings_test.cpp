@@ -20,14 +20,13 @@ protected:
 };
 
 TEST_F(SettingsTest, ReadsEverySectionAndResolvesRelativeFolders) {
-    Settings s;
-    std::string error;
-    ASSERT_TRUE(LoadSettings(Write("; comment\n[ftp]\nhost = 127.0.0.1\nporta = 2121\nsenha = segredo\n"
-                                   "[unidades]\nc: = unidades/C\n[compartilhamentos]\n\\\\srv\\c = /srv/c\n"
-                                   "[pastas]\narea_de_trabalho = C:\\Desktop\n[ferramentas]\nnotepad.exe = nano\n"
-                                   "[modelos]\nemail = a@b.c\n"),
-                             s, error))
-        << error;
+    const auto loaded =
+        LoadSettings(Write("; comment\n[ftp]\nhost = 127.0.0.1\nporta = 2121\nsenha = segredo\n"
+                           "[unidades]\nc: = unidades/C\n[compartilhamentos]\n\\\\srv\\c = /srv/c\n"
+                           "[pastas]\narea_de_trabalho = C:\\Desktop\n[ferramentas]\nnotepad.exe = nano\n"
+                           "[modelos]\nemail = a@b.c\n"));
+    ASSERT_TRUE(loaded) << loaded.Message();
+    const Settings& s = loaded.Value();
     EXPECT_EQ(s.ftpHost, "127.0.0.1");
     EXPECT_EQ(s.ftpPort, 2121);
     EXPECT_EQ(s.ftpPassword, "segredo");
@@ -50,18 +49,16 @@ TEST_F(SettingsTest, NamesTheFileAndLineOfAMistake) {
           Case{"[fpt]\n", ", linha 1: seção desconhecida [FPT]"}, Case{"[ftp\n", ", linha 1: seção sem \"]\""},
           Case{"[unidades]\nCC = x\n", ", linha 2: letra de unidade inválida \"CC\""},
           Case{"[paginas]\nsuporte = x\nfone = y\n", ", linha 3: chave desconhecida \"FONE\""}}) {
-        Settings s;
-        std::string error;
-        EXPECT_FALSE(LoadSettings(Write(c.text), s, error));
-        EXPECT_EQ(error, path_.string() + c.message);
+        const auto loaded = LoadSettings(Write(c.text));
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(loaded.Message(), path_.string() + c.message);
     }
 }
 
 TEST_F(SettingsTest, AMissingFileIsNamed) {
-    Settings s;
-    std::string error;
-    EXPECT_FALSE(LoadSettings("/nonexistent/instalador.ini", s, error));
-    EXPECT_EQ(error, "Arquivo de configurações não encontrado: /nonexistent/instalador.ini");
+    const auto loaded = LoadSettings("/nonexistent/instalador.ini");
+    EXPECT_EQ(loaded.Kind(), ErrorKind::NotFound);
+    EXPECT_EQ(loaded.Message(), "Arquivo de configurações não encontrado: /nonexistent/instalador.ini");
 }
 
 } // namespace

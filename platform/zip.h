@@ -43,7 +43,7 @@ class Zip {
 public:
     virtual ~Zip() = default;
     // Opens the archive at host path `hostPath` and reads its directory.
-    virtual Status Open(const std::string& hostPath, std::unique_ptr<ZipArchive>& archive) = 0;
+    virtual Result<std::unique_ptr<ZipArchive>> Open(const std::string& hostPath) = 0;
 };
 
 } // namespace olv::platform

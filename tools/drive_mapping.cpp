@@ -11,22 +11,16 @@ namespace {
 
 constexpr char kServerDictionary[] = "\\olvaxen\\dat\\dtvdat_s.cdd";
 
-int Connect(ToolContext& context, const std::string& letter, const std::string& serverName) {
-    if (!context.os.network)
-        return platform::net::kNoNetwork;
-    return context.os.network->AddConnection(serverName, "", letter);
-}
-
 // Three tests in a row; each failure replaces the text, so only the last one remains.
-std::string Reachability(ToolContext& context, const std::string& letter, const std::string& serverName) {
-    auto& files = context.os.files;
+std::string Reachability(app::RunContext& run, const std::string& letter, const std::string& serverName) {
+    auto& files = run.Os().files;
     std::string text;
     if (!files.DirectoryExists(letter))
         text = "Não encontrei " + letter;
     if (!files.FileExists(serverName + kServerDictionary))
         text = "Não encontrei " + serverName + kServerDictionary;
     if (files.FileExists(letter + kServerDictionary))
-        StartProgram(context, "explorer.exe", {letter + "\\olvaxen\\dat\\"});
+        StartProgram(run, "explorer.exe", {letter + "\\olvaxen\\dat\\"});
     else
         text = "Não encontrei " + letter + kServerDictionary;
     return text;
@@ -52,13 +46,13 @@ std::string ReplaceEveryIgnoringCase(const std::string& text, const std::string&
 
 } // namespace
 
-void MapServerDrive(ToolContext& context, const std::string& letter, const std::string& serverName) {
-    context.Log("Mapear " + letter + " em " + serverName + "...");
-    const std::string result = NetworkErrorText(Connect(context, letter, serverName));
-    context.Log("Resultado Mapear: " + result);
-    const std::string reachability = Reachability(context, letter, serverName);
-    context.Log("Resultado Mapear: " + reachability);
-    context.host.ShowMessage(result + "\r" + reachability);
+void MapServerDrive(app::RunContext& run, const std::string& letter, const std::string& serverName) {
+    run.Log("Mapear " + letter + " em " + serverName + "...");
+    const std::string result = NetworkErrorText(run.Os().network.AddConnection(serverName, "", letter));
+    run.Log("Resultado Mapear: " + result);
+    const std::string reachability = Reachability(run, letter, serverName);
+    run.Log("Resultado Mapear: " + reachability);
+    run.Host().ShowMessage(result + "\r" + reachability);
 }
 
 std::string ServerDictionaryPath(const std::string& path) {

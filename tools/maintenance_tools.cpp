@@ -4,20 +4,20 @@
 
 namespace olv::tools {
 
-void OpenDbExplorer(ToolContext& context, const std::string& installRoot) {
+void OpenDbExplorer(app::RunContext& run, const std::string& installRoot) {
     const std::string path = installRoot + "olvaxen\\exe\\dbexplor.exe";
-    if (context.os.files.FileExists(path))
-        StartProgram(context, path);
+    if (run.Os().files.FileExists(path))
+        StartProgram(run, path);
     else
-        context.Log("Não encontrado: " + path);
+        run.Log("Não encontrado: " + path);
 }
 
-void OpenInNotepad(ToolContext& context, const std::string& path) {
-    context.Log("Abrir " + path);
-    if (context.os.files.FileExists(path))
-        StartProgram(context, "notepad.exe", {path});
+void OpenInNotepad(app::RunContext& run, const std::string& path) {
+    run.Log("Abrir " + path);
+    if (run.Os().files.FileExists(path))
+        StartProgram(run, "notepad.exe", {path});
     else
-        context.Log("*** Não encontrado: " + path);
+        run.Log("*** Não encontrado: " + path);
 }
 
 } // namespace olv::tools

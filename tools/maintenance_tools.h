@@ -1,15 +1,15 @@
 #pragma once
 // The maintenance buttons that open the ERP's and Windows' tools and the settings files.
-#include "tools/tool_context.h"
+#include "app/run_context.h"
 
 #include <string>
 
 namespace olv::tools {
 
 // "DbExplorer": the ERP's database explorer under the install root, when it is there.
-void OpenDbExplorer(ToolContext& context, const std::string& installRoot);
+void OpenDbExplorer(app::RunContext& run, const std::string& installRoot);
 
 // "Estação", "Config": a settings file in Notepad, when it is there.
-void OpenInNotepad(ToolContext& context, const std::string& path);
+void OpenInNotepad(app::RunContext& run, const std::string& path);
 
 } // namespace olv::tools

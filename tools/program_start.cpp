@@ -2,15 +2,15 @@
 
 namespace olv::tools {
 
-void StartProgram(ToolContext& context, const std::string& file, const std::vector<std::string>& arguments) {
-    auto& processes = context.os.processes;
+void StartProgram(app::RunContext& run, const std::string& file, const std::vector<std::string>& arguments) {
+    auto& processes = run.Os().processes;
     if (!processes.HasTool(file)) {
-        context.Log(file + " não tem equivalente neste computador.");
+        run.Log(file + " não tem equivalente neste computador.");
         return;
     }
     const Status started = processes.StartWithArguments(file, arguments, "", platform::WindowShow::Normal);
     if (!started)
-        context.Log("*** Não consegui executar " + file + ": " + started.message);
+        run.Log("*** Não consegui executar " + file + ": " + started.message);
 }
 
 } // namespace olv::tools

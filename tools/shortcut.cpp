@@ -15,22 +15,22 @@ LinkPlace PlaceInSpecialFolder(const Settings& settings, int csidl, const std::s
 
 Status SaveShellLink(platform::Files& files, const ShellLink& link, const LinkPlace& place) {
     if (place.folder.empty())
-        return Status::Error(text::kPathNotFound);
+        return Status::Error(ErrorKind::NotFound, text::kPathNotFound);
     std::string bytes;
     if (Status built = BuildShellLink(link, bytes); !built)
         return built;
     return files.WriteFile(place.file, bytes);
 }
 
-void LogShortcutFailure(app::FormModel& form, const ShellLink& link, const LinkPlace& place,
+void LogShortcutFailure(app::RunContext& run, const ShellLink& link, const LinkPlace& place,
                         const std::string& message) {
-    form.Log("*** Falha ao criar icone: " + link.target + " " + link.arguments + " " + place.folder + " " + place.file +
-             " " + message);
+    run.Log("*** Falha ao criar icone: " + link.target + " " + link.arguments + " " + place.folder + " " + place.file +
+            " " + message);
 }
 
-void CriaShortCut(app::FormModel& form, const std::string& aNome, const std::string& aFileName,
+void CriaShortCut(app::RunContext& run, const std::string& aNome, const std::string& aFileName,
                   const std::string& aParametro, int aLocation) {
-    const LinkPlace place = PlaceInSpecialFolder(form.Config(), aLocation, aNome + ".LNK");
+    const LinkPlace place = PlaceInSpecialFolder(run.Config(), aLocation, aNome + ".LNK");
     ShellLink link;
     link.arguments = aParametro;
     link.target = aFileName;
@@ -38,8 +38,8 @@ void CriaShortCut(app::FormModel& form, const std::string& aNome, const std::str
     link.relativePath = RelativeLinkPath(place.folder, aFileName);
     // A link that could not be written is reported like one that could not be built: no
     // shortcut must go unnoticed.
-    if (Status saved = SaveShellLink(form.Os().files, link, place); !saved)
-        LogShortcutFailure(form, link, place, saved.message);
+    if (Status saved = SaveShellLink(run.Os().files, link, place); !saved)
+        LogShortcutFailure(run, link, place, saved.message);
 }
 
 } // namespace olv::tools

@@ -4,19 +4,18 @@
 
 namespace olv::tools {
 
-void TestWritePermissions(ToolContext& context, const std::string& letter, const std::vector<std::string>& folders) {
-    auto& files = context.os.files;
+void TestWritePermissions(app::RunContext& run, const std::string& letter, const std::vector<std::string>& folders) {
+    auto& files = run.Os().files;
     if (!files.DirectoryExists(letter + "\\olvaxen"))
         return;
     for (const auto& folder : folders) {
-        const std::string path =
-            letter + folder + "permis" + std::to_string(context.os.clock.Now().millisecond) + ".txt";
+        const std::string path = letter + folder + "permis" + std::to_string(run.Os().clock.Now().millisecond) + ".txt";
         // The text goes in the system's 8-bit code page, as the ERP's programs write.
         const Status written = files.WriteFile(path, text::Utf8ToCp1252("Teste de permissao gravar em " + path));
         if (written)
-            context.Log("Consegui gravar : " + path + " Permissões=Ok ");
+            run.Log("Consegui gravar : " + path + " Permissões=Ok ");
         else
-            context.Log("*** Não consegui gravar : " + path + " Permissões? " + written.message);
+            run.Log("*** Não consegui gravar : " + path + " Permissões? " + written.message);
     }
 }
 

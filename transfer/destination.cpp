@@ -18,7 +18,7 @@ std::string WithoutTrailingSeparators(std::string path) {
 // Creating a folder that another step created meanwhile is no failure.
 Status CreateOne(platform::Files& files, const std::string& folder) {
     Status created = files.CreateDirectory(folder);
-    return created || files.DirectoryExists(folder) ? Status::Ok() : created;
+    return created || created.kind == ErrorKind::Exists ? Status::Ok() : created;
 }
 
 } // namespace
@@ -49,14 +49,14 @@ Status Destination::Prepare() {
         return made;
     const auto host = files_.NativePath(root_);
     if (!host)
-        return Status::Error(root_);
+        return Status::Error(ErrorKind::NotFound, root_);
     folders_[U""] = Folder{root_, *host, false, {}};
     return Status::Ok();
 }
 
-Status Destination::Resolve(const std::vector<std::string>& names, Folder*& folder) {
+Result<Destination::Folder*> Destination::Resolve(const std::vector<std::string>& names) {
     std::u32string key;
-    folder = &folders_.at(key);
+    Folder* folder = &folders_.at(key);
     for (const auto& name : names) {
         key += U'\\';
         key += text::FoldedName(name);
@@ -69,12 +69,12 @@ Status Destination::Resolve(const std::vector<std::string>& names, Folder*& fold
             }
             const auto host = files_.NativePath(path);
             if (!host)
-                return Status::Error(path);
+                return Status::Error(ErrorKind::NotFound, path);
             found = folders_.emplace(key, Folder{path, *host, false, {}}).first;
         }
         folder = &found->second;
     }
-    return Status::Ok();
+    return folder;
 }
 
 Destination::Folder& Destination::Listed(Folder& folder) {
@@ -87,17 +87,16 @@ Destination::Folder& Destination::Listed(Folder& folder) {
 }
 
 Status Destination::MakeFolders(const std::vector<std::string>& folders) {
-    Folder* folder = nullptr;
-    return Resolve(folders, folder);
+    return Resolve(folders).AsStatus();
 }
 
-Status Destination::FilePlace(const std::vector<std::string>& folders, const std::string& fileName, Place& place) {
-    Folder* folder = nullptr;
-    if (Status resolved = Resolve(folders, folder); !resolved)
-        return resolved;
-    const auto known = Listed(*folder).files.emplace(text::FoldedName(fileName), fileName).first;
-    place = {folder->hostPath, known->second};
-    return Status::Ok();
+Result<Destination::Place> Destination::FilePlace(const std::vector<std::string>& folders,
+                                                  const std::string& fileName) {
+    const auto folder = Resolve(folders);
+    if (!folder)
+        return folder.AsStatus();
+    const auto known = Listed(**folder).files.emplace(text::FoldedName(fileName), fileName).first;
+    return Place{(*folder)->hostPath, known->second};
 }
 
 } // namespace olv::transfer

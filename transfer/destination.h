@@ -26,7 +26,7 @@ public:
     };
     // The host folder (created with its missing parents) and the file name for a file of
     // the entry folders `folders`.
-    Status FilePlace(const std::vector<std::string>& folders, const std::string& fileName, Place& place);
+    Result<Place> FilePlace(const std::vector<std::string>& folders, const std::string& fileName);
     // Creates the entry folders `folders`.
     Status MakeFolders(const std::vector<std::string>& folders);
 
@@ -38,7 +38,7 @@ private:
         std::map<std::u32string, std::string> files; // folded name -> name on disk
     };
 
-    Status Resolve(const std::vector<std::string>& folders, Folder*& folder);
+    Result<Folder*> Resolve(const std::vector<std::string>& folders);
     Folder& Listed(Folder& folder);
 
     platform::Files& files_;

@@ -40,13 +40,13 @@ TEST(DestinationTest, NameCacheAgreesWithTheFileBackend) {
         drives.WriteFile(folder + "\\" + c.onDisk, "x");
         Destination destination(files, folder);
         ASSERT_TRUE(destination.Prepare().ok);
-        Destination::Place place;
-        ASSERT_TRUE(destination.FilePlace({}, c.entry, place).ok);
+        const auto place = destination.FilePlace({}, c.entry);
+        ASSERT_TRUE(place);
         const auto found = files.NativePath(folder + "\\" + c.entry);
         ASSERT_TRUE(found);
 
         const std::string expected = c.same ? c.onDisk : c.entry;
-        EXPECT_EQ(place.fileName, expected) << c.onDisk << " / " << c.entry;
+        EXPECT_EQ(place->fileName, expected) << c.onDisk << " / " << c.entry;
         EXPECT_EQ(std::filesystem::path(*found).filename().string(), expected) << c.onDisk << " / " << c.entry;
     }
 }

@@ -3,8 +3,8 @@
 #include "transfer/entry_path.h"
 #include "transfer/transfer.h"
 
+#include <algorithm>
 #include <chrono>
-#include <stdexcept>
 
 namespace olv::transfer {
 namespace {
@@ -14,17 +14,11 @@ constexpr size_t kErrorsShown = 10;
 
 const char* const kOutsideDestination = "caminho fora da pasta de destino; não foi extraído";
 
-platform::Zip& ZipEngine(app::FormModel& form) {
-    if (!form.Os().zip)
-        throw std::logic_error("the platform has no zip engine");
-    return *form.Os().zip;
-}
-
 // One run of the extraction: the archive's entries written under the destination with their
 // folder names, replacing files of the same name. Errors are gathered for one message.
 class Extraction {
 public:
-    Extraction(app::FormModel& form, Destination& destination) : form_(form), destination_(destination) {}
+    Extraction(app::RunContext& run, Destination& destination) : run_(run), destination_(destination) {}
 
     // The number of entries in the archive's directory; 0 when it could not be read.
     size_t Run(const std::string& archivePath);
@@ -35,7 +29,7 @@ private:
     void Advance(std::uint64_t position);
     void Fail(const std::string& what, const std::string& message) { errors_.push_back(what + ": " + message); }
 
-    app::FormModel& form_;
+    app::RunContext& run_;
     Destination& destination_;
     std::vector<std::string> errors_;
     std::uint64_t total_ = 0;
@@ -44,21 +38,22 @@ private:
 };
 
 size_t Extraction::Run(const std::string& archivePath) {
-    std::unique_ptr<platform::ZipArchive> archive;
-    if (Status opened = ZipEngine(form_).Open(archivePath, archive); !opened) {
-        errors_.push_back(opened.message);
+    auto opened = run_.Os().zip.Open(archivePath);
+    if (!opened) {
+        errors_.push_back(opened.Message());
         return 0;
     }
-    const auto& entries = archive->Entries();
+    platform::ZipArchive& archive = *opened.Value();
+    const auto& entries = archive.Entries();
     for (const auto& entry : entries)
         total_ += entry.size;
-    nextPump_ = form_.Os().clock.Steady() + kPumpInterval;
+    nextPump_ = run_.Os().clock.Steady() + kPumpInterval;
     if (Status prepared = destination_.Prepare(); !prepared) {
         errors_.push_back(prepared.message);
         return entries.size();
     }
     for (size_t i = 0; i < entries.size(); ++i) {
-        ExtractEntry(*archive, i);
+        ExtractEntry(archive, i);
         done_ += entries[i].size;
         Advance(0);
     }
@@ -75,11 +70,11 @@ void Extraction::ExtractEntry(platform::ZipArchive& archive, size_t index) {
             Fail(entry.name, made.message);
         return;
     }
-    Destination::Place place;
-    if (Status placed = destination_.FilePlace(path->folders, path->file, place); !placed)
-        return Fail(entry.name, placed.message);
-    Status written =
-        archive.Extract(index, place.hostFolder, place.fileName, [this](std::uint64_t position) { Advance(position); });
+    const auto place = destination_.FilePlace(path->folders, path->file);
+    if (!place)
+        return Fail(entry.name, place.Message());
+    Status written = archive.Extract(index, place->hostFolder, place->fileName,
+                                     [this](std::uint64_t position) { Advance(position); });
     if (!written)
         Fail(entry.name, written.message);
 }
@@ -87,11 +82,12 @@ void Extraction::ExtractEntry(platform::ZipArchive& archive, size_t index) {
 // The gauge follows the whole archive's bytes in per cent; the window's events run now and then.
 void Extraction::Advance(std::uint64_t position) {
     const std::uint64_t at = done_ + position;
-    form_.Gauge3.SetProgress(total_ == 0 ? 0 : static_cast<std::int64_t>(at * 100 / total_));
-    const auto now = form_.Os().clock.Steady();
+    const std::uint64_t percent = total_ == 0 ? 0 : std::min<std::uint64_t>(at * 100 / total_, 100);
+    run_.Progress().ExtractionPercent(static_cast<int>(percent));
+    const auto now = run_.Os().clock.Steady();
     if (now >= nextPump_) {
         nextPump_ = now + kPumpInterval;
-        form_.ProcessMessages();
+        run_.ProcessMessages();
     }
 }
 
@@ -103,28 +99,24 @@ void Extraction::ReportErrors(const std::string& arq_zip) const {
         text += "\n" + errors_[i];
     if (errors_.size() > kErrorsShown)
         text += "\n... e mais " + std::to_string(errors_.size() - kErrorsShown) + " erro(s).";
-    form_.Host().ShowMessage(text);
+    run_.Host().ShowMessage(text);
 }
 
 } // namespace
 
-void Descompactar(app::FormModel& form, const std::string& arq_zip, const std::string& pasta_destino) {
-    form.Log("Descompactando " + arq_zip + " -> " + pasta_destino);
-    form.Gauge3.SetProgress(0);
-    Destination destination(form.Os().files, pasta_destino);
-    const auto archivePath = form.Os().files.NativePath(arq_zip);
+void Descompactar(app::RunContext& run, const std::string& arq_zip, const std::string& pasta_destino) {
+    run.Log("Descompactando " + arq_zip + " -> " + pasta_destino);
+    run.Progress().ExtractionPercent(0);
+    Destination destination(run.Os().files, pasta_destino);
+    const auto archivePath = run.Os().files.NativePath(arq_zip);
     if (!archivePath || !destination.Addressable()) {
-        form.Log("*** Erro durante a descompactação. " + arq_zip + " -> " + pasta_destino);
+        run.Log("*** Erro durante a descompactação. " + arq_zip + " -> " + pasta_destino);
         return;
     }
-    try {
-        Extraction extraction(form, destination);
-        const size_t count = extraction.Run(*archivePath);
-        extraction.ReportErrors(arq_zip);
-        form.Log("Arquivos Descompactados: " + std::to_string(count));
-    } catch (const std::exception& error) {
-        form.Log("Falha ao descompactar: " + std::string(error.what()));
-    }
+    Extraction extraction(run, destination);
+    const size_t count = extraction.Run(*archivePath);
+    extraction.ReportErrors(arq_zip);
+    run.Log("Arquivos Descompactados: " + std::to_string(count));
 }
 
 } // namespace olv::transfer

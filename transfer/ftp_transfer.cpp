@@ -3,35 +3,23 @@
 #include "transfer/progress.h"
 #include "transfer/transfer.h"
 
-#include <limits>
-#include <stdexcept>
-
 namespace olv::transfer {
 namespace {
 
-platform::Ftp& FtpClient(app::FormModel& form) {
-    if (!form.Os().ftp)
-        throw std::logic_error("the platform has no FTP client");
-    return *form.Os().ftp;
-}
+// Raised after a complete download; the gauge stops at its total, so it shows the file done.
+constexpr std::int64_t kDownloadDoneRaise = 1000000;
 
 platform::FtpLogin Login(const Settings& settings, const std::string& user, const std::string& password,
                          const std::string& host) {
     return {host, settings.ftpPort, user, password};
 }
 
-// The expected size as the window keeps it: 32 bits; larger files saturate rather than wrap.
-std::int32_t WindowSize(std::int64_t size) {
-    return size > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                           : static_cast<std::int32_t>(size);
-}
-
-Status Download(app::FormModel& form, platform::FtpSession& session, TransferState& state, const std::string& name,
+Status Download(app::RunContext& run, platform::FtpSession& session, TransferState& state, const std::string& name,
                 const std::string& target) {
-    const auto hostPath = form.Os().files.NativePath(target);
+    const auto hostPath = run.Os().files.NativePath(target);
     if (!hostPath)
-        return Status::Error(text::kPathNotFound);
-    WorkEvents events(form, state);
+        return Status::Error(ErrorKind::NotFound, text::kPathNotFound);
+    WorkEvents events(run, state);
     Status got = session.Get(name, *hostPath, [&events](std::int64_t received) { return events.Received(received); });
     events.Finish(got.ok);
     return got;
@@ -39,42 +27,43 @@ Status Download(app::FormModel& form, platform::FtpSession& session, TransferSta
 
 } // namespace
 
-bool getFileFtp(app::FormModel& form, const std::string& pasta_ftp, const std::string& pasta_local,
+bool getFileFtp(app::RunContext& run, const std::string& pasta_ftp, const std::string& pasta_local,
                 const std::string& nome_arquivo) {
-    const Settings& settings = form.Config();
-    const auto session = FtpClient(form).NewSession();
+    const Settings& settings = run.Config();
+    const auto session = run.Os().ftp.NewSession();
     if (Status connected = session->Connect(Login(settings, settings.ftpUser, settings.ftpPassword, settings.ftpHost));
         !connected) {
-        form.Log("*** Erro Connect: " + connected.message);
+        run.Log("*** Erro Connect: " + connected.message);
         return false;
     }
     if (Status changed = session->ChangeDir(pasta_ftp); !changed) {
-        form.Log("*** Erro ChangeDir(" + pasta_ftp + ") " + changed.message);
+        run.Log("*** Erro ChangeDir(" + pasta_ftp + ") " + changed.message);
+        return false;
+    }
+    const auto size = session->Size(nome_arquivo);
+    if (!size) {
+        run.Log("*** Erro ao coletar o tamanho do arquivo " + nome_arquivo + " : " + size.Message());
         return false;
     }
     TransferState state;
-    if (Status sized = session->Size(nome_arquivo, state.expectedSize); !sized) {
-        form.Log("*** Erro ao coletar o tamanho do arquivo " + nome_arquivo + " : " + sized.message);
+    state.expectedSize = *size;
+    run.Log("Download: " + pasta_ftp + "/" + nome_arquivo + " -> " + pasta_local + nome_arquivo);
+    run.Progress().DownloadFileName(nome_arquivo);
+    if (Status got = Download(run, *session, state, nome_arquivo, pasta_local + nome_arquivo); !got) {
+        run.Log("*** Erro: Get , " + nome_arquivo + " " + pasta_local + " " + got.message);
         return false;
     }
-    form.expectedSize = WindowSize(state.expectedSize);
-    form.Log("Download: " + pasta_ftp + "/" + nome_arquivo + " -> " + pasta_local + nome_arquivo);
-    form.Label2.SetCaption(nome_arquivo);
-    if (Status got = Download(form, *session, state, nome_arquivo, pasta_local + nome_arquivo); !got) {
-        form.Log("*** Erro: Get , " + nome_arquivo + " " + pasta_local + " " + got.message);
-        return false;
-    }
-    form.Gauge1.AddProgress(1000000);
+    run.Progress().DownloadAdvance(kDownloadDoneRaise);
     session->Disconnect();
     return true;
 }
 
-bool PutFileFtp(app::FormModel& form, const std::string& user, const std::string& password, const std::string& host,
+bool PutFileFtp(app::RunContext& run, const std::string& user, const std::string& password, const std::string& host,
                 const std::string& changeDir, const std::string& saveDir, const std::string& fileName) {
-    const auto session = FtpClient(form).NewSession();
-    const auto hostPath = form.Os().files.NativePath(saveDir + fileName);
+    const auto session = run.Os().ftp.NewSession();
+    const auto hostPath = run.Os().files.NativePath(saveDir + fileName);
     // A failed step leaves the session closed, so the steps after it cannot reach the server.
-    const bool sent = hostPath && session->Connect(Login(form.Config(), user, password, host)) &&
+    const bool sent = hostPath && session->Connect(Login(run.Config(), user, password, host)) &&
                       session->ChangeDir(changeDir) && session->Append(*hostPath, fileName);
     session->Disconnect();
     return sent;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 namespace olv::transfer {
@@ -96,7 +97,6 @@ TEST_F(GetFileFtpTest, DownloadsTheFileWithOneLogLine) {
     EXPECT_EQ(Form().Label2.Caption(), "cnxsetup.zip");
     EXPECT_EQ(Form().Gauge1.MaxValue(), static_cast<std::int64_t>(bytes.size()));
     EXPECT_EQ(Form().Gauge1.Progress(), Form().Gauge1.MaxValue());
-    EXPECT_EQ(Form().expectedSize, 0);
     EXPECT_GT(sandbox.host.pumps, 0);
     EXPECT_TRUE(Shaped(Form().Label23.Caption(), "Velocidade Média do Download: ", "9,99 Mbps"))
         << Form().Label23.Caption();
@@ -114,6 +114,31 @@ TEST_F(GetFileFtpTest, DownloadsTheFileWithOneLogLine) {
         }
     }
     EXPECT_EQ(LocalNames(), (std::vector<std::string>{"cnxsetup.zip", "leia.txt"}));
+}
+
+// No window is needed: on a bare run context the download reports to whatever sink it is given.
+TEST_F(GetFileFtpTest, DownloadsOnARunContextWithoutAWindow) {
+    server.Put(kFolder + "/a.zip", "conteudo");
+    app::RunLog log;
+    test::RecordingProgress progress;
+    app::RunContext run(sandbox.os->Services(), sandbox.host, sandbox.drives.settings, log, progress);
+
+    ASSERT_TRUE(getFileFtp(run, kFolder, kLocal, "a.zip"));
+
+    ASSERT_EQ(log.Size(), 1u);
+    EXPECT_EQ(log.Last(), DownloadLine("a.zip"));
+    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "a.zip"), "conteudo");
+    // How many work events come between begin and end depends on the clock; the last one, just
+    // before the end, has every byte.
+    const auto framing = [](const std::string& report) {
+        return report.rfind("file ", 0) == 0 || report.rfind("begin ", 0) == 0 || report.rfind("end ", 0) == 0 ||
+               report.rfind("advance ", 0) == 0;
+    };
+    std::vector<std::string> frame;
+    std::copy_if(progress.reports.begin(), progress.reports.end(), std::back_inserter(frame), framing);
+    EXPECT_EQ(frame, (std::vector<std::string>{"file a.zip", "begin 8", "end 8", "advance 1000000"}));
+    ASSERT_GE(progress.reports.size(), 3u);
+    EXPECT_EQ(progress.reports[progress.reports.size() - 3], "position 8");
 }
 
 TEST_F(GetFileFtpTest, ReplacesAnOlderLocalFile) {

@@ -36,73 +36,67 @@ std::string SpeedText(double mebibytesPerSecond, const platform::LocaleFormat& l
            static_cast<char>('0' + cents / 10) + static_cast<char>('0' + cents % 10) + " Mbps";
 }
 
-void IdFTP1WorkBegin(app::FormModel& form, TransferState& state, std::int64_t AWorkCountMax) {
-    form.Gauge1.SetProgress(0);
-    const std::int64_t total = AWorkCountMax > 0 ? AWorkCountMax : state.expectedSize;
-    form.Gauge1.SetIndeterminate(total < 0);
-    form.Gauge1.SetMaxValue(total < 0 ? 0 : total);
-    state.start = form.Os().clock.Steady();
+void IdFTP1WorkBegin(app::RunContext& run, TransferState& state, std::int64_t AWorkCountMax) {
+    state.total = AWorkCountMax > 0 ? AWorkCountMax : state.expectedSize;
+    run.Progress().DownloadBegin(state.total < 0 ? std::nullopt : std::optional<std::int64_t>(state.total));
+    state.start = run.Os().clock.Steady();
     state.averageSpeed = 0;
     state.received = 0;
 }
 
-void IdFTP1Work(app::FormModel& form, TransferState& state, std::int64_t AWorkCount) {
-    ShowWork(form, state, AWorkCount,
-             std::chrono::duration_cast<std::chrono::milliseconds>(form.Os().clock.Steady() - state.start));
+void IdFTP1Work(app::RunContext& run, TransferState& state, std::int64_t AWorkCount) {
+    ShowWork(run, state, AWorkCount,
+             std::chrono::duration_cast<std::chrono::milliseconds>(run.Os().clock.Steady() - state.start));
 }
 
-void ShowWork(app::FormModel& form, TransferState& state, std::int64_t AWorkCount, std::chrono::milliseconds elapsed) {
-    const platform::LocaleFormat locale = form.Os().clock.Locale();
+void ShowWork(app::RunContext& run, TransferState& state, std::int64_t AWorkCount, std::chrono::milliseconds elapsed) {
+    const platform::LocaleFormat locale = run.Os().clock.Locale();
     const long long withinDay = elapsed.count() % kDayMilliseconds;
     const double seconds = static_cast<double>(withinDay) / 1000;
     if (seconds > 0)
         state.averageSpeed = static_cast<double>(AWorkCount) / 1024 / seconds;
-    form.Label23.SetCaption("Velocidade Média do Download: " + SpeedText(state.averageSpeed / 1024, locale));
+    run.Progress().DownloadSpeed("Velocidade Média do Download: " + SpeedText(state.averageSpeed / 1024, locale));
     // With no total there is no time left to tell; the label keeps its text.
-    if (!form.Gauge1.Indeterminate()) {
+    if (state.total >= 0) {
         const long long wholeSeconds = std::max(1LL, withinDay / 1000);
-        const long long remaining = RemainingSeconds(AWorkCount, form.Gauge1.MaxValue(), wholeSeconds);
-        form.Label6.SetCaption("Restante: " + app::ElapsedText(remaining, locale));
+        const long long remaining = RemainingSeconds(AWorkCount, state.total, wholeSeconds);
+        run.Progress().DownloadRemaining("Restante: " + app::ElapsedText(remaining, locale));
     }
-    form.Gauge1.SetProgress(AWorkCount);
+    run.Progress().DownloadPosition(AWorkCount);
     state.received = AWorkCount;
-    form.ProcessMessages();
+    run.ProcessMessages();
 }
 
-void IdFTP1WorkEnd(app::FormModel& form, TransferState& state) {
-    form.expectedSize = 0;
-    if (form.Gauge1.Indeterminate()) {
-        form.Gauge1.SetIndeterminate(false);
-        form.Gauge1.SetMaxValue(state.received);
-    }
-    form.Gauge1.SetProgress(form.Gauge1.MaxValue());
+void IdFTP1WorkEnd(app::RunContext& run, TransferState& state) {
+    state.expectedSize = 0;
+    run.Progress().DownloadEnd(state.received);
     state.averageSpeed = 0;
 }
 
 bool WorkEvents::Received(std::int64_t received) {
     received_ = received;
-    const auto now = form_.Os().clock.Steady();
+    const auto now = run_.Os().clock.Steady();
     if (!begun_) {
         begun_ = true;
-        IdFTP1WorkBegin(form_, state_, 0);
+        IdFTP1WorkBegin(run_, state_, 0);
         next_ = now;
     }
     if (now >= next_) {
         next_ = now + kWorkInterval;
         shown_ = received;
-        IdFTP1Work(form_, state_, received);
+        IdFTP1Work(run_, state_, received);
     }
-    return !form_.Abandoning();
+    return !run_.Abandoning();
 }
 
 void WorkEvents::Finish(bool completed) {
     if (!begun_ && !completed)
         return;
     if (!begun_)
-        IdFTP1WorkBegin(form_, state_, 0);
+        IdFTP1WorkBegin(run_, state_, 0);
     if (shown_ != received_)
-        IdFTP1Work(form_, state_, received_);
-    IdFTP1WorkEnd(form_, state_);
+        IdFTP1Work(run_, state_, received_);
+    IdFTP1WorkEnd(run_, state_);
 }
 
 } // namespace olv::transfer

@@ -1,6 +1,6 @@
 #pragma once
 // The download's work events: the gauge, the average speed and the remaining time.
-#include "app/form_model.h"
+#include "app/run_context.h"
 
 #include <chrono>
 #include <cstdint>
@@ -10,7 +10,8 @@ namespace olv::transfer {
 
 // The one download in progress.
 struct TransferState {
-    std::int64_t expectedSize = -1; // what the server announced; -1 when nothing
+    std::int64_t expectedSize = -1; // what the server announced; -1 when nothing; 0 after work end
+    std::int64_t total = -1;        // the gauge's total from work begin on; -1 when none is known
     std::chrono::steady_clock::time_point start;
     double averageSpeed = 0; // KiB per second
     std::int64_t received = 0;
@@ -19,13 +20,13 @@ struct TransferState {
 // The data starts: the gauge runs from 0 to the total (AWorkCountMax, or else the expected
 // size). With no total known the gauge shows activity without a position, so a server that
 // answers no size can still deliver the file.
-void IdFTP1WorkBegin(app::FormModel& form, TransferState& state, std::int64_t AWorkCountMax);
+void IdFTP1WorkBegin(app::RunContext& run, TransferState& state, std::int64_t AWorkCountMax);
 // AWorkCount bytes have arrived since work begin: speed, remaining time, gauge, then the
 // window's pending events.
-void IdFTP1Work(app::FormModel& form, TransferState& state, std::int64_t AWorkCount);
+void IdFTP1Work(app::RunContext& run, TransferState& state, std::int64_t AWorkCount);
 // The same at a given time since work begin.
-void ShowWork(app::FormModel& form, TransferState& state, std::int64_t AWorkCount, std::chrono::milliseconds elapsed);
-void IdFTP1WorkEnd(app::FormModel& form, TransferState& state);
+void ShowWork(app::RunContext& run, TransferState& state, std::int64_t AWorkCount, std::chrono::milliseconds elapsed);
+void IdFTP1WorkEnd(app::RunContext& run, TransferState& state);
 
 // "1.234,56 Mbps": the pattern "#,##0.00" with the user's separators.
 std::string SpeedText(double mebibytesPerSecond, const platform::LocaleFormat& locale);
@@ -37,12 +38,12 @@ class WorkEvents {
 public:
     static constexpr std::chrono::milliseconds kWorkInterval{50};
 
-    WorkEvents(app::FormModel& form, TransferState& state) : form_(form), state_(state) {}
+    WorkEvents(app::RunContext& run, TransferState& state) : run_(run), state_(state) {}
     bool Received(std::int64_t received);
     void Finish(bool completed);
 
 private:
-    app::FormModel& form_;
+    app::RunContext& run_;
     TransferState& state_;
     bool begun_ = false;
     std::int64_t received_ = 0;

@@ -84,12 +84,11 @@ TEST_F(WorkHandlersTest, SpeedKeepsItsValueWhenNoTimeHasPassed) {
 }
 
 TEST_F(WorkHandlersTest, WorkEndFillsTheGaugeAndForgetsTheSize) {
-    Form().expectedSize = 1048576;
     Begin(1048576);
     ShowWork(Form(), state, 1000, 1s);
     IdFTP1WorkEnd(Form(), state);
     EXPECT_EQ(Form().Gauge1.Progress(), 1048576);
-    EXPECT_EQ(Form().expectedSize, 0);
+    EXPECT_EQ(state.expectedSize, 0);
     EXPECT_EQ(state.averageSpeed, 0);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/curl/ftp_curl.h"
 
+#include "platform/curl/curl_errors.h"
+#include "platform/posix/errors.h"
 #include "platform/replacing_file.h"
 
 #include <cctype>
@@ -64,7 +66,7 @@ public:
     Status Connect(const FtpLogin& login) override;
     bool Connected() const override { return connected_; }
     Status ChangeDir(const std::string& folder) override;
-    Status Size(const std::string& name, std::int64_t& size) override;
+    Result<std::int64_t> Size(const std::string& name) override;
     Status Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) override;
     Status Append(const std::string& hostPath, const std::string& name) override;
     void Disconnect() override;
@@ -156,15 +158,15 @@ void CurlFtpSession::Prepare(const std::string& url) {
 
 Status CurlFtpSession::Failure(CURLcode code) const {
     if (!lastReply_.empty() && lastReply_[0] >= '4')
-        return Status::Error(lastReply_);
-    return Status::Error(error_[0] ? error_ : curl_easy_strerror(code));
+        return Status::Error(ErrorKind::Protocol, lastReply_);
+    return CurlStatus(code, error_);
 }
 
 Status CurlFtpSession::Connect(const FtpLogin& login) {
     Disconnect();
     handle_.reset(curl_easy_init());
     if (!handle_)
-        return Status::Error(curl_easy_strerror(CURLE_FAILED_INIT));
+        return CurlStatus(CURLE_FAILED_INIT);
     CURL* h = handle_.get();
     server_ = "ftp://" + login.host + ":" + std::to_string(login.port);
     folder_ = "/";
@@ -192,7 +194,7 @@ Status CurlFtpSession::Connect(const FtpLogin& login) {
 
 Status CurlFtpSession::ChangeDir(const std::string& folder) {
     if (!connected_)
-        return Status::Error(curl_easy_strerror(CURLE_COULDNT_CONNECT));
+        return CurlStatus(CURLE_COULDNT_CONNECT);
     const std::string path = FolderPath(folder);
     Prepare(server_ + path);
     const CURLcode code = Perform();
@@ -202,25 +204,24 @@ Status CurlFtpSession::ChangeDir(const std::string& folder) {
     return Status::Ok();
 }
 
-Status CurlFtpSession::Size(const std::string& name, std::int64_t& size) {
+Result<std::int64_t> CurlFtpSession::Size(const std::string& name) {
     if (!connected_)
-        return Status::Error(curl_easy_strerror(CURLE_COULDNT_CONNECT));
+        return CurlStatus(CURLE_COULDNT_CONNECT);
     Prepare(server_ + folder_ + Escape(name, false));
     const CURLcode code = Perform();
-    size = -1;
     if (code == CURLE_REMOTE_FILE_NOT_FOUND)
-        return Status::Ok();
+        return std::int64_t{-1};
     if (code != CURLE_OK)
         return Failure(code);
     curl_off_t length = -1;
-    if (curl_easy_getinfo(handle_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
-        size = length;
-    return Status::Ok();
+    if (curl_easy_getinfo(handle_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+        return std::int64_t{-1};
+    return std::int64_t{length};
 }
 
 Status CurlFtpSession::Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) {
     if (!connected_)
-        return Status::Error(curl_easy_strerror(CURLE_COULDNT_CONNECT));
+        return CurlStatus(CURLE_COULDNT_CONNECT);
     Download download;
     download.progress = &progress;
     if (Status created = download.file.Create(hostPath); !created)
@@ -239,7 +240,7 @@ Status CurlFtpSession::Get(const std::string& name, const std::string& hostPath,
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Discard);
     if (download.aborted)
-        return Status::Error(curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK));
+        return CurlStatus(CURLE_ABORTED_BY_CALLBACK);
     if (!download.written)
         return download.written;
     if (code != CURLE_OK)
@@ -249,10 +250,12 @@ Status CurlFtpSession::Get(const std::string& name, const std::string& hostPath,
 
 Status CurlFtpSession::Append(const std::string& hostPath, const std::string& name) {
     if (!connected_)
-        return Status::Error(curl_easy_strerror(CURLE_COULDNT_CONNECT));
+        return CurlStatus(CURLE_COULDNT_CONNECT);
     std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(hostPath.c_str(), "rb"), std::fclose);
-    if (!in)
-        return Status::Error(std::generic_category().message(errno));
+    if (!in) {
+        const int error = errno;
+        return Status::Error(posix::ErrorKindOf(error), std::generic_category().message(error));
+    }
     std::error_code sizeError;
     const auto bytes = std::filesystem::file_size(hostPath, sizeError);
     CURL* h = handle_.get();

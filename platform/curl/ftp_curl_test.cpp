@@ -66,9 +66,9 @@ TEST_F(CurlFtpTest, DownloadsByteForByteInPassiveBinaryMode) {
     const std::string bytes = Binary(3 * 1024 * 1024);
     server.Put(kFolder + "/pacote.zip", bytes);
     auto session = Connected();
-    std::int64_t size = 0;
-    ASSERT_TRUE(session->Size("pacote.zip", size).ok);
-    EXPECT_EQ(size, static_cast<std::int64_t>(bytes.size()));
+    const auto size = session->Size("pacote.zip");
+    ASSERT_TRUE(size) << size.Message();
+    EXPECT_EQ(*size, static_cast<std::int64_t>(bytes.size()));
 
     std::vector<std::int64_t> reports;
     const Status got = session->Get("pacote.zip", (folder / "pacote.zip").string(), [&](std::int64_t received) {
@@ -115,15 +115,16 @@ TEST_F(CurlFtpTest, EmptyFileArrivesAsEmptyFile) {
 TEST_F(CurlFtpTest, MissingFileHasNoSizeAndIsRefusedWithTheServersReply) {
     std::ofstream(folder / "nada.zip") << "old";
     auto session = Connected();
-    std::int64_t size = 0;
-    ASSERT_TRUE(session->Size("nada.zip", size).ok);
-    EXPECT_EQ(size, -1);
+    const auto size = session->Size("nada.zip");
+    ASSERT_TRUE(size) << size.Message();
+    EXPECT_EQ(*size, -1);
     bool reported = false;
     const Status got = session->Get("nada.zip", (folder / "nada.zip").string(), [&](std::int64_t) {
         reported = true;
         return true;
     });
     EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.kind, ErrorKind::Protocol);
     EXPECT_EQ(got.message.substr(0, 4), "550 ");
     EXPECT_FALSE(reported);
     EXPECT_EQ(ReadLocal(folder / "nada.zip"), "old");
@@ -134,12 +135,14 @@ TEST_F(CurlFtpTest, RefusalsCarryTheServersReply) {
     auto refused = client.NewSession();
     const Status login = refused->Connect(Login("errada"));
     EXPECT_EQ(login.message, "530 Authentication failed.");
+    EXPECT_EQ(login.kind, ErrorKind::Protocol);
     EXPECT_FALSE(refused->Connected());
 
     auto session = client.NewSession();
     ASSERT_TRUE(session->Connect(Login()).ok);
     const Status changed = session->ChangeDir("/www/olvaxen/publico/nada");
     EXPECT_FALSE(changed.ok);
+    EXPECT_EQ(changed.kind, ErrorKind::Protocol);
     EXPECT_EQ(changed.message.substr(0, 4), "550 ");
 }
 
@@ -149,9 +152,12 @@ TEST_F(CurlFtpTest, ClosedPortGivesTheClientsMessage) {
     login.port = 9;
     const Status connected = session->Connect(login);
     EXPECT_FALSE(connected.ok);
+    EXPECT_EQ(connected.kind, ErrorKind::Network);
     EXPECT_NE(connected.message.find("127.0.0.1"), std::string::npos) << connected.message;
     EXPECT_FALSE(session->Connected());
-    EXPECT_FALSE(session->ChangeDir(kFolder).ok);
+    const Status changed = session->ChangeDir(kFolder);
+    EXPECT_EQ(changed.kind, ErrorKind::Network);
+    EXPECT_EQ(changed.message, "Couldn't connect to server");
 }
 
 TEST_F(CurlFtpTest, AbortedDownloadLeavesTheOldFile) {
@@ -218,9 +224,9 @@ protected:
 TEST_F(CurlFtpNoSizeTest, ServerWithoutSizeStillDelivers) {
     server.Put(kFolder + "/pacote.zip", Binary(200000));
     auto session = Connected();
-    std::int64_t size = 0;
-    ASSERT_TRUE(session->Size("pacote.zip", size).ok);
-    EXPECT_EQ(size, -1);
+    const auto size = session->Size("pacote.zip");
+    ASSERT_TRUE(size) << size.Message();
+    EXPECT_EQ(*size, -1);
     ASSERT_TRUE(session->Get("pacote.zip", (folder / "pacote.zip").string(), {}).ok);
     EXPECT_EQ(ReadLocal(folder / "pacote.zip"), server.Read(kFolder + "/pacote.zip"));
 }
@@ -232,10 +238,10 @@ protected:
 
 TEST_F(CurlFtpHangUpTest, LostControlConnectionFailsTheSizeQuery) {
     auto session = Connected();
-    std::int64_t size = 0;
-    const Status sized = session->Size("pacote.zip", size);
-    EXPECT_FALSE(sized.ok);
-    EXPECT_FALSE(sized.message.empty());
+    const auto sized = session->Size("pacote.zip");
+    EXPECT_FALSE(sized);
+    EXPECT_EQ(sized.Kind(), ErrorKind::Network);
+    EXPECT_FALSE(sized.Message().empty());
 }
 
 } // namespace

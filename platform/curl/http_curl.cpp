@@ -1,6 +1,7 @@
 #include "platform/curl/http_curl.h"
 
-#include <curl/curl.h>
+#include "platform/curl/curl_errors.h"
+
 #include <memory>
 
 namespace olv::platform::curl {
@@ -13,7 +14,7 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
 
 } // namespace
 
-Status CurlHttp::Get(const std::string& url, std::string& body) {
+Result<std::string> CurlHttp::Get(const std::string& url) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
     if (!handle)
         return Status::Error("curl_easy_init");
@@ -30,9 +31,8 @@ Status CurlHttp::Get(const std::string& url, std::string& body) {
     curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &received);
     const CURLcode result = curl_easy_perform(handle.get());
     if (result != CURLE_OK)
-        return Status::Error(error[0] ? error : curl_easy_strerror(result));
-    body = std::move(received);
-    return Status::Ok();
+        return CurlStatus(result, error);
+    return received;
 }
 
 } // namespace olv::platform::curl

@@ -5,7 +5,7 @@ namespace olv::platform::curl {
 
 class CurlHttp : public Http {
 public:
-    Status Get(const std::string& url, std::string& body) override;
+    Result<std::string> Get(const std::string& url) override;
 };
 
 } // namespace olv::platform::curl

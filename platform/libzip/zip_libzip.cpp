@@ -14,12 +14,30 @@ namespace {
 constexpr std::size_t kReadBuffer = 256 * 1024;
 constexpr std::size_t kFileBuffer = 1024 * 1024;
 
-std::string ErrorText(int code) {
+ErrorKind KindOf(int code) {
+    switch (code) {
+    case ZIP_ER_NOENT:
+        return ErrorKind::NotFound;
+    case ZIP_ER_EXISTS:
+        return ErrorKind::Exists;
+    case ZIP_ER_OPEN:
+        return ErrorKind::Denied;
+    default:
+        return ErrorKind::Other;
+    }
+}
+
+// The failure a libzip error stands for, in libzip's words.
+Status ZipStatus(zip_error_t& error) {
+    return Status::Error(KindOf(zip_error_code_zip(&error)), zip_error_strerror(&error));
+}
+
+Status ZipStatus(int code) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
+    Status status = ZipStatus(error);
     zip_error_fini(&error);
-    return text;
+    return status;
 }
 
 ZipEntry ReadEntry(zip_t* archive, zip_uint64_t index) {
@@ -156,7 +174,7 @@ public:
                    const ZipProgress& progress) override {
         std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(zip_fopen_index(archive_.get(), index, 0), zip_fclose);
         if (!in)
-            return Status::Error(zip_strerror(archive_.get()));
+            return ZipStatus(*zip_get_error(archive_.get()));
         const std::string target = (std::filesystem::path(hostFolder) / fileName).string();
         if (Status created = out_.Create(target, ReadStamp(archive_.get(), index)); !created)
             return created;
@@ -174,7 +192,7 @@ private:
         for (;;) {
             const zip_int64_t got = zip_fread(in, buffer_.data(), buffer_.size());
             if (got < 0)
-                return Status::Error(zip_file_strerror(in));
+                return ZipStatus(*zip_file_get_error(in));
             if (got == 0)
                 return Status::Ok();
             if (Status stored = out_.Write(buffer_.data(), static_cast<std::size_t>(got)); !stored)
@@ -193,10 +211,10 @@ private:
 
 } // namespace
 
-Status LibzipZip::Open(const std::string& hostPath, std::unique_ptr<ZipArchive>& archive) {
+Result<std::unique_ptr<ZipArchive>> LibzipZip::Open(const std::string& hostPath) {
     std::ifstream file(hostPath, std::ios::binary);
     if (!file)
-        return Status::Error(ErrorText(std::filesystem::exists(hostPath) ? ZIP_ER_OPEN : ZIP_ER_NOENT));
+        return ZipStatus(std::filesystem::exists(hostPath) ? ZIP_ER_OPEN : ZIP_ER_NOENT);
     zip_error_t error;
     zip_error_init(&error);
     auto* reader = new ArchiveReader(std::move(file));
@@ -207,13 +225,12 @@ Status LibzipZip::Open(const std::string& hostPath, std::unique_ptr<ZipArchive>&
     if (!opened) {
         if (source)
             zip_source_free(source);
-        const std::string text = zip_error_strerror(&error);
+        Status failed = ZipStatus(error);
         zip_error_fini(&error);
-        return Status::Error(text);
+        return failed;
     }
     zip_error_fini(&error);
-    archive = std::make_unique<LibzipArchive>(opened);
-    return Status::Ok();
+    return std::unique_ptr<ZipArchive>(std::make_unique<LibzipArchive>(opened));
 }
 
 } // namespace olv::platform::libzip

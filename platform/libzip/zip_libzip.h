@@ -5,7 +5,7 @@ namespace olv::platform::libzip {
 
 class LibzipZip : public Zip {
 public:
-    Status Open(const std::string& hostPath, std::unique_ptr<ZipArchive>& archive) override;
+    Result<std::unique_ptr<ZipArchive>> Open(const std::string& hostPath) override;
 };
 
 } // namespace olv::platform::libzip

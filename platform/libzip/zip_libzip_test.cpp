@@ -32,10 +32,9 @@ protected:
 
     std::unique_ptr<ZipArchive> Open(const std::vector<test::TestEntry>& entries) {
         test::WriteZip(folder / "a.zip", entries);
-        std::unique_ptr<ZipArchive> archive;
-        const Status opened = zip.Open((folder / "a.zip").string(), archive);
-        EXPECT_TRUE(opened.ok) << opened.message;
-        return archive;
+        auto opened = zip.Open((folder / "a.zip").string());
+        EXPECT_TRUE(opened) << opened.Message();
+        return opened ? std::move(opened).Value() : nullptr;
     }
 
     std::vector<std::string> OutNames() const {
@@ -100,10 +99,10 @@ TEST_F(LibzipTest, DamagedEntryFailsAndKeepsTheOldFile) {
     bytes[at] = 'C';
     std::ofstream(folder / "a.zip", std::ios::binary) << bytes;
     std::ofstream(folder / "out/ruim.txt") << "anterior";
-    std::unique_ptr<ZipArchive> archive;
-    ASSERT_TRUE(zip.Open((folder / "a.zip").string(), archive).ok);
-    EXPECT_TRUE(archive->Extract(0, (folder / "out").string(), "bom.txt", {}).ok);
-    const Status damaged = archive->Extract(1, (folder / "out").string(), "ruim.txt", {});
+    auto archive = zip.Open((folder / "a.zip").string());
+    ASSERT_TRUE(archive);
+    EXPECT_TRUE(archive.Value()->Extract(0, (folder / "out").string(), "bom.txt", {}).ok);
+    const Status damaged = archive.Value()->Extract(1, (folder / "out").string(), "ruim.txt", {});
     EXPECT_FALSE(damaged.ok);
     EXPECT_EQ(damaged.message, "CRC error");
     EXPECT_EQ(ReadLocal(folder / "out/ruim.txt"), "anterior");
@@ -118,13 +117,13 @@ TEST_F(LibzipTest, UnreadableArchivesDoNotOpen) {
     };
     for (const auto& c : {Case{"truncated", whole.substr(0, whole.size() - 30)}, Case{"not a zip", "texto comum"}}) {
         std::ofstream(folder / "x.zip", std::ios::binary | std::ios::trunc) << c.bytes;
-        std::unique_ptr<ZipArchive> archive;
-        const Status opened = zip.Open((folder / "x.zip").string(), archive);
-        EXPECT_FALSE(opened.ok) << c.name;
-        EXPECT_FALSE(opened.message.empty()) << c.name;
+        const auto opened = zip.Open((folder / "x.zip").string());
+        EXPECT_FALSE(opened) << c.name;
+        EXPECT_FALSE(opened.Message().empty()) << c.name;
     }
-    std::unique_ptr<ZipArchive> archive;
-    EXPECT_FALSE(zip.Open((folder / "nenhum.zip").string(), archive).ok);
+    const auto missing = zip.Open((folder / "nenhum.zip").string());
+    EXPECT_EQ(missing.Kind(), ErrorKind::NotFound);
+    EXPECT_EQ(missing.Message(), "No such file");
 }
 
 TEST_F(LibzipTest, EmptyArchiveHasNoEntries) {
@@ -149,6 +148,7 @@ TEST_F(LibzipTest, MissingTargetFolderFailsWithoutWriting) {
     const auto archive = Open({{"a.txt", "a"}});
     ASSERT_TRUE(archive);
     const Status written = archive->Extract(0, (folder / "nada").string(), "a.txt", {});
+    EXPECT_EQ(written.kind, ErrorKind::NotFound);
     EXPECT_EQ(written.message, "O sistema não pode encontrar o caminho especificado.");
 }
 

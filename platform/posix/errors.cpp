@@ -32,4 +32,28 @@ std::string ErrorText(int error) {
     }
 }
 
+ErrorKind ErrorKindOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return ErrorKind::NotFound;
+    case EEXIST:
+        return ErrorKind::Exists;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return ErrorKind::Denied;
+    case ENOSPC:
+    case EDQUOT:
+        return ErrorKind::NoSpace;
+    default:
+        return ErrorKind::Other;
+    }
+}
+
+Status ErrnoStatus(int error) {
+    return Status::Error(ErrorKindOf(error), ErrorText(error));
+}
+
 } // namespace olv::platform::posix

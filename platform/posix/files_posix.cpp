@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,11 +25,11 @@ bool Exists(const std::string& native) {
 }
 
 Status FromErrno() {
-    return Status::Error(ErrorText(errno));
+    return ErrnoStatus(errno);
 }
 
 Status NotFound() {
-    return Status::Error(ErrorText(ENOENT));
+    return ErrnoStatus(ENOENT);
 }
 
 // The entry of `folder` whose name equals `name` without regard to case, or `name`.
@@ -61,7 +59,7 @@ Status CopyBytes(const std::string& from, const std::string& to, bool failIfExis
     if (out < 0) {
         const int error = errno;
         ::close(in);
-        return Status::Error(ErrorText(error));
+        return ErrnoStatus(error);
     }
     char buffer[1 << 16];
     Status result;
@@ -144,7 +142,13 @@ Status PosixFiles::CreateDirectory(const std::string& path) {
     const auto native = NativePath(path);
     if (!native)
         return NotFound();
-    return ::mkdir(native->c_str(), 0755) == 0 ? Status::Ok() : FromErrno();
+    if (::mkdir(native->c_str(), 0755) == 0)
+        return Status::Ok();
+    const int error = errno;
+    // A file of that name is in the way: no folder exists, whatever the system calls it.
+    if (error == EEXIST && !StatIs(*native, S_IFDIR))
+        return Status::Error(ErrorKind::Other, ErrorText(error));
+    return ErrnoStatus(error);
 }
 
 Status PosixFiles::Move(const std::string& from, const std::string& to) {
@@ -153,13 +157,13 @@ Status PosixFiles::Move(const std::string& from, const std::string& to) {
     if (!source || !target)
         return NotFound();
     if (source->root != target->root)
-        return Status::Error(ErrorText(EXDEV));
+        return ErrnoStatus(EXDEV);
     const auto nativeSource = Resolve(*source);
     const auto nativeTarget = Resolve(*target);
     if (!nativeSource || !nativeTarget || !Exists(*nativeSource))
         return NotFound();
     if (Exists(*nativeTarget))
-        return Status::Error(ErrorText(EEXIST));
+        return ErrnoStatus(EEXIST);
     return ::rename(nativeSource->c_str(), nativeTarget->c_str()) == 0 ? Status::Ok() : FromErrno();
 }
 
@@ -176,7 +180,7 @@ Status PosixFiles::DeleteFile(const std::string& path) {
     if (!native)
         return NotFound();
     if (StatIs(*native, S_IFDIR))
-        return Status::Error(ErrorText(EACCES));
+        return ErrnoStatus(EACCES);
     return ::unlink(native->c_str()) == 0 ? Status::Ok() : FromErrno();
 }
 
@@ -204,16 +208,30 @@ std::vector<std::string> PosixFiles::List(const std::string& folder) {
     return names;
 }
 
-std::optional<std::string> PosixFiles::ReadFile(const std::string& path) {
+Result<std::string> PosixFiles::ReadFile(const std::string& path) {
     const auto native = NativePath(path);
     if (!native || !StatIs(*native, S_IFREG))
-        return std::nullopt;
-    std::ifstream in(*native, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+        return NotFound();
+    const int fd = ::open(native->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FromErrno();
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const Status failed = FromErrno();
+            ::close(fd);
+            return failed;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 Status PosixFiles::WriteFile(const std::string& path, const std::string& bytes) {
@@ -226,7 +244,7 @@ Status PosixFiles::WriteFile(const std::string& path, const std::string& bytes) 
     const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     const int error = errno;
     if (::close(fd) != 0 || !written)
-        return Status::Error(ErrorText(written ? errno : error));
+        return ErrnoStatus(written ? errno : error);
     return Status::Ok();
 }
 

@@ -18,7 +18,7 @@ public:
     Status DeleteFile(const std::string& path) override;
     Status RemoveDirectory(const std::string& path) override;
     std::vector<std::string> List(const std::string& folder) override;
-    std::optional<std::string> ReadFile(const std::string& path) override;
+    Result<std::string> ReadFile(const std::string& path) override;
     Status WriteFile(const std::string& path, const std::string& bytes) override;
     Status SetCurrentDirectory(const std::string& path) override;
     std::string GetCurrentDirectory() override;

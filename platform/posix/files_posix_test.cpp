@@ -1,7 +1,11 @@
 #include "platform/posix/files_posix.h"
 
+#include "platform/posix/errors.h"
+
 #include "tests/support/sandbox.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace olv::platform::posix {
@@ -74,6 +78,61 @@ TEST_F(PosixFilesTest, NetworkPathsAndTheCurrentFolder) {
     EXPECT_TRUE(files->SetCurrentDirectory(".."));
     EXPECT_EQ(files->GetCurrentDirectory(), "C:\\olvaxen");
     EXPECT_FALSE(files->SetCurrentDirectory("C:\\nao\\existe"));
+}
+
+TEST_F(PosixFilesTest, FailuresSayWhatKindTheyAre) {
+    drives.WriteFile("C:\\pasta\\a.txt", "a");
+    struct Case {
+        const char* what;
+        Status status;
+        ErrorKind kind;
+    };
+    const Case cases[] = {
+        {"folder that exists", files->CreateDirectory("C:\\PASTA"), ErrorKind::Exists},
+        {"file in the folder's way", files->CreateDirectory("C:\\pasta\\a.txt"), ErrorKind::Other},
+        {"missing parent", files->CreateDirectory("C:\\nada\\b"), ErrorKind::NotFound},
+        {"unknown drive", files->CreateDirectory("Q:\\b"), ErrorKind::NotFound},
+        {"move onto a taken name", files->Move("C:\\pasta\\a.txt", "C:\\pasta\\A.TXT"), ErrorKind::Exists},
+        {"copy that must not replace", files->Copy("C:\\pasta\\a.txt", "C:\\pasta\\a.txt", true), ErrorKind::Exists},
+        {"read of a missing file", files->ReadFile("C:\\pasta\\b.txt").AsStatus(), ErrorKind::NotFound},
+        {"write below a file", files->WriteFile("C:\\pasta\\a.txt\\b.txt", "b"), ErrorKind::NotFound},
+        {"delete of a folder", files->DeleteFile("C:\\pasta"), ErrorKind::Denied},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.status) << c.what;
+        EXPECT_EQ(c.status.kind, c.kind) << c.what << ": " << c.status.message;
+    }
+    // Whatever its kind, a name taken by a file reads as it always did.
+    EXPECT_EQ(cases[1].status.message, "Não é possível criar um arquivo já existente.");
+    EXPECT_EQ(files->ReadFile("c:\\PASTA\\A.txt").Value(), "a");
+}
+
+TEST(ErrnoStatusTest, KindAndWindowsWordingOfEachError) {
+    struct Case {
+        int error;
+        ErrorKind kind;
+        std::string message;
+    };
+    const Case cases[] = {
+        {ENOENT, ErrorKind::NotFound, "O sistema não pode encontrar o caminho especificado."},
+        {ENOTDIR, ErrorKind::NotFound, "O nome do diretório é inválido."},
+        {EEXIST, ErrorKind::Exists, "Não é possível criar um arquivo já existente."},
+        {EACCES, ErrorKind::Denied, "Acesso negado."},
+        {EPERM, ErrorKind::Denied, "Acesso negado."},
+        {EROFS, ErrorKind::Denied, "Acesso negado."},
+        {EISDIR, ErrorKind::Denied, "Acesso negado."},
+        {ENOSPC, ErrorKind::NoSpace, "Não há espaço suficiente no disco."},
+        {EDQUOT, ErrorKind::NoSpace, std::strerror(EDQUOT)},
+        {ENOTEMPTY, ErrorKind::Other, "O diretório não está vazio."},
+        {EXDEV, ErrorKind::Other, "O sistema não pode mover o arquivo para uma unidade de disco diferente."},
+        {EIO, ErrorKind::Other, std::strerror(EIO)},
+    };
+    for (const Case& c : cases) {
+        const Status status = ErrnoStatus(c.error);
+        EXPECT_FALSE(status) << c.error;
+        EXPECT_EQ(status.kind, c.kind) << c.error;
+        EXPECT_EQ(status.message, c.message) << c.error;
+    }
 }
 
 } // namespace

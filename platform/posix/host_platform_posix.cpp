@@ -15,7 +15,7 @@ class PosixHostPlatform : public HostPlatform {
 public:
     explicit PosixHostPlatform(const Settings& settings)
         : files_(settings), processes_(settings, files_), network_(settings, files_),
-          system_(settings), services_{files_, processes_, clock_, http_, system_, &ftp_, &zip_, &network_} {}
+          system_(settings), services_{files_, processes_, clock_, http_, system_, ftp_, zip_, network_} {}
 
     Platform& Services() override { return services_; }
 

@@ -127,14 +127,14 @@ Status PosixProcesses::StartWithArguments(const std::string& file, const std::ve
         const auto native = files_.NativePath(file);
         struct stat info {};
         if (!native || ::stat(native->c_str(), &info) != 0)
-            return Status::Error(ErrorText(ENOENT));
+            return ErrnoStatus(ENOENT);
         if (!S_ISREG(info.st_mode) || ::access(native->c_str(), X_OK) != 0)
-            return Status::Error(ErrorText(EACCES));
+            return ErrnoStatus(EACCES);
         argv.push_back(*native);
     } else {
         // A Windows tool: its host equivalent, or nothing when there is none.
         if (!HasTool(file))
-            return Status::Error(ErrorText(ENOENT));
+            return ErrnoStatus(ENOENT);
         argv = SplitCommandLine(tools_.at(text::UpperAscii(file)));
     }
     const bool tool = !HasFolder(file);
@@ -148,7 +148,7 @@ Status PosixProcesses::StartWithArguments(const std::string& file, const std::ve
     if (!workingFolder.empty()) {
         const auto native = files_.NativePath(workingFolder);
         if (!native)
-            return Status::Error(ErrorText(ENOENT));
+            return ErrnoStatus(ENOENT);
         folder = *native;
     }
 
@@ -160,10 +160,10 @@ Status PosixProcesses::StartWithArguments(const std::string& file, const std::ve
     // Started and forgotten: the intermediate child exits at once so that no zombie is left.
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return Status::Error(ErrorText(errno));
+        return ErrnoStatus(errno);
     const pid_t child = ::fork();
     if (child < 0)
-        return Status::Error(ErrorText(errno));
+        return ErrnoStatus(errno);
     if (child == 0) {
         ::setsid();
         if (::fork() != 0)
@@ -183,7 +183,7 @@ Status PosixProcesses::StartWithArguments(const std::string& file, const std::ve
     int error = 0;
     const ssize_t got = ::read(pipeFds[0], &error, sizeof error);
     ::close(pipeFds[0]);
-    return got == sizeof error ? Status::Error(ErrorText(error)) : Status::Ok();
+    return got == sizeof error ? ErrnoStatus(error) : Status::Ok();
 }
 
 } // namespace olv::platform::posix

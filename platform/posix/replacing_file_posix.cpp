@@ -16,7 +16,7 @@ constexpr std::size_t kGathered = 1024 * 1024;
 constexpr std::size_t kDirect = 32 * 1024;
 
 Status FromErrno() {
-    return Status::Error(posix::ErrorText(errno));
+    return posix::ErrnoStatus(errno);
 }
 
 Status WriteAll(int fd, const char* data, std::size_t size) {

@@ -48,6 +48,23 @@ public:
     bool closeRequested = false;
 };
 
+// Records what a transfer reports, one entry per report ("begin 3000", "position 1000").
+class RecordingProgress : public app::ProgressSink {
+public:
+    void DownloadBegin(std::optional<std::int64_t> total) override {
+        reports.push_back("begin " + (total ? std::to_string(*total) : "?"));
+    }
+    void DownloadPosition(std::int64_t received) override { reports.push_back("position " + std::to_string(received)); }
+    void DownloadAdvance(std::int64_t bytes) override { reports.push_back("advance " + std::to_string(bytes)); }
+    void DownloadEnd(std::int64_t received) override { reports.push_back("end " + std::to_string(received)); }
+    void DownloadFileName(const std::string& name) override { reports.push_back("file " + name); }
+    void DownloadSpeed(const std::string& text) override { reports.push_back("speed " + text); }
+    void DownloadRemaining(const std::string& text) override { reports.push_back("remaining " + text); }
+    void ExtractionPercent(int percent) override { reports.push_back("extracted " + std::to_string(percent)); }
+
+    std::vector<std::string> reports;
+};
+
 // The main window's model over a temporary drive map and the real POSIX services.
 class FormSandbox {
 public:

@@ -1,0 +1,75 @@
+#pragma once
+// What a subsystem below the window (transfers, settings files, data access, tools) receives
+// for its work: the platform's services, the front end, the settings, the run log and where
+// progress shows. The window's model is one; a benchmark or a test builds one without a window.
+#include "app/run_log.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "platform/settings.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace olv::app {
+
+// Where a transfer shows how far it got. The window shows it in its download gauge and labels
+// and its extraction gauge.
+class ProgressSink {
+public:
+    virtual ~ProgressSink() = default;
+
+    // A download starts at 0 of `total` bytes; with no total known the gauge shows activity only.
+    virtual void DownloadBegin(std::optional<std::int64_t> total) = 0;
+    virtual void DownloadPosition(std::int64_t received) = 0;
+    // Raises the position by `bytes`, no further than the total.
+    virtual void DownloadAdvance(std::int64_t bytes) = 0;
+    // The download is over, complete or not: the gauge is full; with no total it ends at `received`.
+    virtual void DownloadEnd(std::int64_t received) = 0;
+    virtual void DownloadFileName(const std::string& name) = 0;
+    virtual void DownloadSpeed(const std::string& text) = 0;
+    virtual void DownloadRemaining(const std::string& text) = 0;
+    // The extraction in progress, in per cent of the archive's bytes.
+    virtual void ExtractionPercent(int percent) = 0;
+};
+
+class RunContext {
+public:
+    RunContext(platform::Platform& os, platform::Host& host, const Settings& settings, RunLog& log,
+               ProgressSink& progress)
+        : os_(os), host_(host), settings_(settings), log_(log), progress_(progress) {}
+    virtual ~RunContext() = default;
+    RunContext(const RunContext&) = delete;
+    RunContext& operator=(const RunContext&) = delete;
+
+    platform::Platform& Os() { return os_; }
+    platform::Host& Host() { return host_; }
+    const Settings& Config() const { return settings_; }
+    RunLog& History() { return log_; }
+    ProgressSink& Progress() { return progress_; }
+
+    // Appends one line to the run log.
+    void Log(const std::string& message) { log_.Add(message); }
+    // Paints the log's keywords where it is shown and lets pending events run. With no window
+    // there is nothing to paint.
+    virtual void PintaPalavras() { ProcessMessages(); }
+    void ProcessMessages() { host_.ProcessMessages(); }
+    // A pause that keeps the front end alive. Tests shorten every pause through passMilliseconds.
+    void Pause(int ms) { host_.Pause(static_cast<int>(static_cast<long long>(ms) * passMilliseconds / 1000)); }
+    // Set when the user closes the window during a run and confirms: the work stops at its next step.
+    bool Abandoning() const { return abandoning_; }
+    void RequestAbandon() { abandoning_ = true; }
+
+    // How long a pause of one second lasts.
+    int passMilliseconds = 1000;
+
+private:
+    platform::Platform& os_;
+    platform::Host& host_;
+    const Settings& settings_;
+    RunLog& log_;
+    ProgressSink& progress_;
+    bool abandoning_ = false;
+};
+
+} // namespace olv::app
