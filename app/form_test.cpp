@@ -1,5 +1,6 @@
 #include "app/form.h"
 
+#include "platform/posix/system_info_posix.h"
 #include "tests/support/sandbox.h"
 
 #include <fstream>
@@ -60,38 +61,35 @@ TEST_F(FormTest, StartsWithTheDocumentedDefaults) {
 
 class FormCloseTest : public ::testing::Test {
 protected:
+    // The program lies in a folder of the temporary drive C:, read through the real services.
     FormCloseTest() {
-        // The program's folder is the test binary's; map a drive onto it.
-        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        program = folder / "olv-close-test";
-        std::filesystem::create_directories(program);
-        sandbox.drives.settings.drives['P'] = folder.string();
-        sandbox.Rebuild();
+        std::filesystem::create_directories(folder);
+        const platform::Platform& real = sandbox.os->Services();
+        services = std::make_unique<platform::Platform>(platform::Platform{
+            real.files, real.processes, real.clock, real.http, system, real.ftp, real.zip, real.network});
+        form = std::make_unique<TForm1>(Services{*services, sandbox.host, sandbox.drives.settings});
     }
-    ~FormCloseTest() override { std::filesystem::remove_all(program); }
     void Put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder() / name, std::ios::binary) << bytes;
+        std::ofstream(folder / name, std::ios::binary) << bytes;
     }
-    std::filesystem::path folder() const { return program.parent_path(); }
 
     test::FormSandbox sandbox;
-    std::filesystem::path program;
+    std::filesystem::path folder = sandbox.drives.Host("C:\\Instalador");
+    platform::posix::PosixSystemInfo system{sandbox.drives.settings, folder / "Instalador Olvaxen.exe"};
+    std::unique_ptr<platform::Platform> services;
+    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(FormCloseTest, DeletesTheEngineFilesAndNeverOverwritesICopy) {
     Put("DelZip190.dll", "engine");
     Put("Instalador Olvaxen.exe", "new program");
     Put("i.exe", "kept");
-    sandbox.form->FormClose();
-    EXPECT_FALSE(std::filesystem::exists(folder() / "DelZip190.dll"));
-    std::ifstream in(folder() / "i.exe");
-    std::string kept((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(kept, "kept");
-    std::filesystem::remove(folder() / "i.exe");
-    sandbox.form->FormClose();
-    EXPECT_TRUE(std::filesystem::exists(folder() / "i.exe"));
-    std::filesystem::remove(folder() / "i.exe");
-    std::filesystem::remove(folder() / "Instalador Olvaxen.exe");
+    form->FormClose();
+    EXPECT_FALSE(std::filesystem::exists(folder / "DelZip190.dll"));
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\Instalador\\i.exe"), "kept");
+    std::filesystem::remove(folder / "i.exe");
+    form->FormClose();
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\Instalador\\i.exe"), "new program");
 }
 
 } // namespace

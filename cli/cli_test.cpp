@@ -1,4 +1,5 @@
 // The unattended mode, run as the technician runs it: the real program in a temporary drive map.
+#include "tests/support/closed_port.h"
 #include "tests/support/install_support.h"
 #include "tests/support/sandbox.h"
 
@@ -21,9 +22,11 @@ class UnattendedTest : public ::testing::Test {
 protected:
     UnattendedTest() {
         settingsFile = drives.Root() / "instalador.ini";
-        std::ofstream(settingsFile) << "[ftp]\nhost = 127.0.0.1\nporta = 9\nsenha = segredo-do-teste\n"
-                                       "[paginas]\nendereco_publico = http://127.0.0.1:9/\n"
-                                       "[unidades]\nC = C\nS = S\n";
+        const std::string port = std::to_string(closedPort.Number());
+        std::ofstream(settingsFile) << "[ftp]\nhost = 127.0.0.1\nporta = " << port
+                                    << "\nsenha = segredo-do-teste\n"
+                                       "[paginas]\nendereco_publico = http://127.0.0.1:"
+                                    << port << "/\n[unidades]\nC = C\nS = S\n";
     }
 
     Result Run(const std::string& arguments) const {
@@ -41,6 +44,7 @@ protected:
     std::string WithSettings() const { return "--configuracoes '" + settingsFile.string() + "' "; }
 
     test::TempDriveMap drives;
+    test::ClosedPort closedPort;
     std::filesystem::path settingsFile;
 };
 

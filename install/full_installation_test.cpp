@@ -1,8 +1,8 @@
 // Whole installations against the maker's server fixture with the demo packages: the run's
 // log line by line, and the files, shortcuts and driver it leaves.
-#include "install/process_exists.h"
 #include "tests/support/install_support.h"
 #include "tests/support/installation_fixture.h"
+#include "tests/support/process_table.h"
 #include "tests/support/shell_link_reader.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +148,10 @@ TEST_F(FullInstallationTest, MiddlewareSetupRegisteredItsDriver) {
     EXPECT_NE(std::string::npos, drivers.find("Driver=" + test::SqliteOdbcDriver())) << drivers;
     const auto library = run.drives.Host("C:\\OLVAXEN\\install\\cnxsetup\\libolv_connx_setup.so");
     EXPECT_NE(std::string::npos, drivers.find("Setup=" + library.string())) << drivers;
-    EXPECT_FALSE(ProcessExists(run.os->Services().processes, "Setup.exe")); // the wait saw it end
+    // The wait saw this run's setup end; setups of other runs are no concern of this one.
+    const auto setup = run.drives.Host("C:\\OLVAXEN\\install\\cnxsetup\\setup.exe");
+    ASSERT_TRUE(std::filesystem::exists(setup));
+    EXPECT_FALSE(test::ProgramRunning(setup));
 }
 
 TEST_F(FullInstallationTest, ShortcutsOnTheDesktopAndInSendTo) {

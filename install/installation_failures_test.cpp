@@ -1,9 +1,9 @@
 // Whole installations against the maker's server fixture when something is missing or
 // misbehaves: the two aborts, packages absent or incomplete, setup programs that fail or
 // never end, shortcut folders with unusual names or none at all.
-#include "install/process_exists.h"
 #include "tests/support/install_support.h"
 #include "tests/support/installation_fixture.h"
+#include "tests/support/process_table.h"
 #include "tests/support/shell_link_reader.h"
 #include "tests/support/test_archive.h"
 
@@ -132,7 +132,8 @@ TEST(SetupProgramTest, SetupThatNeverEndsIsWaitedForAThousandPasses) {
     EXPECT_TRUE(ContainsInOrder(run.LogLines(), {"Download cnxsetup.zip Concluído", " Setup está fechado. "}));
     // Every pass of the wait pauses one (shortened) second: 1000 of them before it gives up.
     EXPECT_GE(std::count(run.host.pauses.begin(), run.host.pauses.end(), 1), 1000);
-    EXPECT_TRUE(ProcessExists(run.os->Services().processes, "Setup.exe")); // still running; the fixture ends it
+    // Still running; the fixture ends it.
+    EXPECT_TRUE(test::ProgramRunning(run.drives.Host("C:\\OLVAXEN\\install\\cnxsetup\\setup.exe")));
 }
 
 TEST(ShortcutFoldersTest, DesktopNamedWithBlanksAndAccents) {

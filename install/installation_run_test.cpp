@@ -8,7 +8,6 @@
 #include <cctype>
 #include <gtest/gtest.h>
 #include <set>
-#include <unistd.h>
 
 namespace olv::install {
 namespace {
@@ -138,7 +137,7 @@ TEST_F(InstallationRunTest, ClosingDuringARunAsksAndAbandonsTheRun) {
 
 TEST_F(InstallationRunTest, WaitForASetupProgramGivesUpAfterAThousandPasses) {
     // A name of this test's own: a "Setup.exe" would hold up the runs of tests alongside.
-    const std::string name = "Setup" + std::to_string(::getpid()) + ".exe";
+    const std::string name = test::UniqueProgramName("Setup");
     test::NamedProcess setup(sandbox.drives.Root() / "bin", name);
     InstallationRun::WaitForProgram(form, name);
     EXPECT_EQ(sandbox.host.pauses.size(), 1000u);

@@ -2,11 +2,14 @@
 #include "platform/processes.h"
 
 #include <string>
+#include <vector>
 
 namespace olv::install {
 
 // Whether a running process has the executable name `name` (ASCII letters compared
 // without regard to case; a full path matches by its file-name part or as a whole).
 bool ProcessExists(platform::Processes& processes, const std::string& name);
+// The same over the executable names of one snapshot of the running processes.
+bool ProcessExists(const std::vector<std::string>& snapshot, const std::string& name);
 
 } // namespace olv::install

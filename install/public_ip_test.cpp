@@ -1,6 +1,7 @@
 #include "install/public_ip.h"
 
 #include "platform/curl/http_curl.h"
+#include "tests/support/closed_port.h"
 #include "tests/support/http_server.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
         Page{200, "<p>IP 189.4.2.7 - 2024 v1.2</p>", "189.4.2.720241.2"}, Page{404, "<h1>404 Not Found</h1>", "ERRO"}));
 
 TEST(PublicIpTest, NoServerGivesErro) {
+    const test::ClosedPort closed;
     platform::curl::CurlHttp http;
-    EXPECT_EQ(GetPublicIP(http, "http://127.0.0.1:9/"), "ERRO");
+    EXPECT_EQ(GetPublicIP(http, "http://127.0.0.1:" + std::to_string(closed.Number()) + "/"), "ERRO");
 }
 
 } // namespace

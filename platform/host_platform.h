@@ -1,5 +1,6 @@
 #pragma once
-// The services of this host, built from the settings.
+// The services of this host, built from the settings. The program's entry composes them from
+// the backends of the system it is built for (main/host_platform_<system>.cpp, chosen by the build).
 #include "platform/platform.h"
 #include "platform/settings.h"
 
@@ -14,5 +15,8 @@ public:
 };
 
 std::unique_ptr<HostPlatform> MakeHostPlatform(const Settings& settings);
+// The system facts alone, for the entry before it has read the settings: the program's path
+// and whether a display is present need none.
+std::unique_ptr<SystemInfo> MakeSystemInfo(const Settings& settings);
 
 } // namespace olv::platform

@@ -1,3 +1,4 @@
+#include "tests/support/closed_port.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/sandbox.h"
 #include "transfer/transfer.h"
@@ -237,7 +238,8 @@ TEST_F(GetFileFtpTest, WrongPasswordIsOneConnectLine) {
 }
 
 TEST_F(GetFileFtpTest, ClosedPortIsOneConnectLine) {
-    sandbox.drives.settings.ftpPort = 9;
+    const test::ClosedPort closed;
+    sandbox.drives.settings.ftpPort = closed.Number();
     sandbox.Rebuild();
     EXPECT_FALSE(Get("a.zip"));
     const auto lines = sandbox.LogLines();
@@ -329,8 +331,12 @@ TEST_F(PutFileFtpTest, AppendsToTheServerFileAndLogsNothing) {
     EXPECT_EQ(server.Read("/www/olvaxen/instalacoes/f24-01-02 030405.txt"),
               "primeira execução\r\nsegunda execução\r\n");
     EXPECT_TRUE(sandbox.LogLines().empty());
-    const auto commands = server.Commands();
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "CWD /www/olvaxen/instalacoes"), commands.end());
+    // Two sessions, one after the other.
+    EXPECT_EQ(server.Commands(),
+              (std::vector<std::string>{"USER olvaxen", "PASS ****", "PWD", "CWD /www/olvaxen/instalacoes", "EPSV",
+                                        "TYPE I", "APPE f24-01-02 030405.txt", "QUIT", "USER olvaxen", "PASS ****",
+                                        "PWD", "CWD /www/olvaxen/instalacoes", "EPSV", "TYPE I",
+                                        "APPE f24-01-02 030405.txt", "QUIT"}));
 }
 
 TEST_F(PutFileFtpTest, FailuresReturnFalseAndLogNothing) {

@@ -1,4 +1,5 @@
 #include "platform/curl/ftp_curl.h"
+#include "tests/support/closed_port.h"
 #include "tests/support/ftp_server.h"
 
 #include <gtest/gtest.h>
@@ -84,18 +85,10 @@ TEST_F(CurlFtpTest, DownloadsByteForByteInPassiveBinaryMode) {
     EXPECT_EQ(LocalNames(), std::vector<std::string>{"pacote.zip"});
     session->Disconnect();
 
-    const auto commands = server.Commands();
-    const auto has = [&](const std::string& command) {
-        return std::find(commands.begin(), commands.end(), command) != commands.end();
-    };
-    EXPECT_TRUE(has("CWD " + kFolder));
-    EXPECT_TRUE(has("TYPE I"));
-    EXPECT_TRUE(has("RETR pacote.zip"));
-    EXPECT_TRUE(has("QUIT"));
-    EXPECT_TRUE(has("EPSV") || has("PASV"));
-    EXPECT_FALSE(std::any_of(commands.begin(), commands.end(), [](const std::string& c) {
-        return c.rfind("PORT", 0) == 0 || c.rfind("EPRT", 0) == 0 || c.rfind("TYPE A", 0) == 0;
-    }));
+    // Binary before the first transfer, passive (EPSV), never PORT or TYPE A.
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"USER olvaxen", "PASS ****", "PWD", "CWD " + kFolder,
+                                                           "TYPE I", "SIZE pacote.zip", "REST 0", "EPSV",
+                                                           "SIZE pacote.zip", "RETR pacote.zip", "QUIT"}));
 }
 
 TEST_F(CurlFtpTest, EmptyFileArrivesAsEmptyFile) {
@@ -148,8 +141,9 @@ TEST_F(CurlFtpTest, RefusalsCarryTheServersReply) {
 
 TEST_F(CurlFtpTest, ClosedPortGivesTheClientsMessage) {
     auto session = client.NewSession();
+    const test::ClosedPort closed;
     FtpLogin login = Login();
-    login.port = 9;
+    login.port = closed.Number();
     const Status connected = session->Connect(login);
     EXPECT_FALSE(connected.ok);
     EXPECT_EQ(connected.kind, ErrorKind::Network);
@@ -182,8 +176,12 @@ TEST_F(CurlFtpTest, AppendCreatesThenExtendsTheServerFile) {
         ASSERT_TRUE(sent.ok) << sent.message;
     }
     EXPECT_EQ(server.Read(target), "primeira\r\nsegunda\r\n");
-    const auto commands = server.Commands();
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "APPE f24-01-02 030405.txt"), commands.end());
+    // Two sessions, one after the other.
+    EXPECT_EQ(server.Commands(),
+              (std::vector<std::string>{"USER olvaxen", "PASS ****", "PWD", "CWD /www/olvaxen/instalacoes", "EPSV",
+                                        "TYPE I", "APPE f24-01-02 030405.txt", "QUIT", "USER olvaxen", "PASS ****",
+                                        "PWD", "CWD /www/olvaxen/instalacoes", "EPSV", "TYPE I",
+                                        "APPE f24-01-02 030405.txt", "QUIT"}));
 }
 
 TEST_F(CurlFtpTest, AppendRefusedOutsideTheWritableFolder) {

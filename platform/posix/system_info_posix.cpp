@@ -2,7 +2,7 @@
 
 #include "text/names.h"
 
-#include <filesystem>
+#include <cstdlib>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -19,10 +19,9 @@ std::string PosixSystemInfo::ComputerName() {
 
 // The program's folder as a Windows path, through the drive map; empty when no drive holds it.
 std::string PosixSystemInfo::ProgramFolder() {
-    std::error_code error;
-    const auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-    if (error)
+    if (program_.empty())
         return "";
+    const auto folder = program_.parent_path();
     for (const auto& [letter, host] : drives_) {
         const auto relative = folder.lexically_relative(host);
         if (relative.empty() || *relative.begin() == "..")
@@ -35,6 +34,17 @@ std::string PosixSystemInfo::ProgramFolder() {
         return path;
     }
     return "";
+}
+
+// An X server or a Wayland compositor: either can show the window.
+bool PosixSystemInfo::HasDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+std::filesystem::path PosixSystemInfo::RunningProgram() {
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program;
 }
 
 void PosixSystemInfo::TrimWorkingSet() {

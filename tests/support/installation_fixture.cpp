@@ -1,6 +1,8 @@
 #include "tests/support/installation_fixture.h"
-#include "tests/support/shell_quote.h"
+#include "tests/support/demo_packages.h"
+#include "tests/support/process_table.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -15,15 +17,11 @@ namespace {
 // Processes whose command line names a path under `root`: the programs a run started there.
 std::vector<pid_t> ProcessesUnder(const std::filesystem::path& root) {
     std::vector<pid_t> found;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (line.find(root.string() + "/") != std::string::npos)
-            found.push_back(static_cast<pid_t>(std::stoi(name)));
+    for (const auto& process : RunningProcesses()) {
+        if (std::any_of(process.arguments.begin(), process.arguments.end(), [&](const std::string& argument) {
+                return argument.find(root.string() + "/") != std::string::npos;
+            }))
+            found.push_back(process.pid);
     }
     return found;
 }
@@ -37,12 +35,7 @@ void PausingHost::Pause(int ms) {
 
 InstallationFixture::InstallationFixture(const std::vector<std::string>& packageOptions)
     : odbc(drives.Root() / "odbc") {
-    std::string command = "/usr/bin/python3 " + Quoted(OLV_SOURCE_DIR "/scripts/build_packages.py") + " " +
-                          Quoted(server.Root().string()) + " --setup-library " + Quoted(ConnxSetupLibrary());
-    for (const auto& option : packageOptions)
-        command += " " + Quoted(option);
-    if (std::system(command.c_str()) != 0)
-        throw std::runtime_error("build_packages.py failed: " + command);
+    PutDemoPackages(server.Root(), packageOptions);
     server.Configure(drives.settings);
     for (const char* folder : {"C:\\Users\\tecnico\\Desktop", "C:\\Users\\tecnico\\SendTo"})
         std::filesystem::create_directories(drives.Host(folder));

@@ -17,9 +17,9 @@ TempDriveMap::TempDriveMap() {
     settings.specialFolders[9] = "C:\\Users\\tecnico\\SendTo";
     settings.stateFolder = (root_ / "estado").string();
     // Nothing answers here: the public address page fails at once.
-    settings.publicAddressUrl = "http://127.0.0.1:9/";
+    settings.publicAddressUrl = "http://127.0.0.1:" + std::to_string(closedPort_.Number()) + "/";
     settings.ftpHost = "127.0.0.1";
-    settings.ftpPort = 9;
+    settings.ftpPort = closedPort_.Number();
 }
 
 TempDriveMap::~TempDriveMap() {

@@ -3,6 +3,7 @@
 // showing, and the window's model on top of both.
 #include "app/form.h"
 #include "platform/host_platform.h"
+#include "tests/support/closed_port.h"
 
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,7 @@ public:
 
 private:
     std::filesystem::path root_;
+    ClosedPort closedPort_; // where the FTP server and the public address page are not
 };
 
 // A host that records message boxes and makes every pause instant.

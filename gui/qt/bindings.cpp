@@ -1,4 +1,4 @@
-#include "platform/qt/bindings.h"
+#include "gui/qt/bindings.h"
 
 #include <QCheckBox>
 #include <QFrame>

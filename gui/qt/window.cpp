@@ -1,13 +1,13 @@
-#include "platform/qt/window.h"
+#include "gui/window.h"
 
-#include "platform/qt/look.h"
-#include "platform/qt/main_window.h"
-#include "platform/qt/qt_host.h"
+#include "gui/qt/look.h"
+#include "gui/qt/main_window.h"
+#include "gui/qt/qt_host.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-namespace olv::qt {
+namespace olv::gui {
 namespace {
 
 const char* const kTitle = "Instalador Olvaxen";
@@ -16,17 +16,17 @@ const char* const kTitle = "Instalador Olvaxen";
 
 int RunWindow(int& argc, char** argv, const Settings& settings, platform::Platform& os) {
     QApplication application(argc, argv);
-    SetUpApplication();
-    QtHost host;
+    qt::SetUpApplication();
+    qt::QtHost host;
     app::TForm1 form({os, host, settings});
-    MainWindow window(form, host);
+    qt::MainWindow window(form, host);
     window.Start();
     return application.exec();
 }
 
 void ShowStartupError(int& argc, char** argv, const std::string& text) {
     QApplication application(argc, argv);
-    QMessageBox::critical(nullptr, kTitle, ToQString(text));
+    QMessageBox::critical(nullptr, kTitle, qt::ToQString(text));
 }
 
-} // namespace olv::qt
+} // namespace olv::gui

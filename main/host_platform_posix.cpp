@@ -1,3 +1,4 @@
+// The composition root of the POSIX build: every platform interface gets its backend here.
 #include "platform/curl/ftp_curl.h"
 #include "platform/curl/http_curl.h"
 #include "platform/host_platform.h"
@@ -35,6 +36,10 @@ private:
 
 std::unique_ptr<HostPlatform> MakeHostPlatform(const Settings& settings) {
     return std::make_unique<PosixHostPlatform>(settings);
+}
+
+std::unique_ptr<SystemInfo> MakeSystemInfo(const Settings& settings) {
+    return std::make_unique<posix::PosixSystemInfo>(settings);
 }
 
 } // namespace olv::platform

@@ -1,9 +1,9 @@
 // "Configurações avançadas": the advice panel above; below it the site fields, the data source
 // displays, the maintenance buttons and the options of the run. The check list, when shown,
 // covers the lower panel.
-#include "platform/qt/bindings.h"
-#include "platform/qt/check_list.h"
-#include "platform/qt/tabs.h"
+#include "gui/qt/bindings.h"
+#include "gui/qt/check_list.h"
+#include "gui/qt/tabs.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

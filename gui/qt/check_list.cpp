@@ -1,6 +1,6 @@
-#include "platform/qt/check_list.h"
+#include "gui/qt/check_list.h"
 
-#include "platform/qt/look.h"
+#include "gui/qt/look.h"
 
 #include <QEvent>
 #include <QHeaderView>

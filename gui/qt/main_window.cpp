@@ -1,9 +1,9 @@
-#include "platform/qt/main_window.h"
+#include "gui/qt/main_window.h"
 
-#include "platform/qt/bindings.h"
-#include "platform/qt/log_view.h"
-#include "platform/qt/qt_host.h"
-#include "platform/qt/tabs.h"
+#include "gui/qt/bindings.h"
+#include "gui/qt/log_view.h"
+#include "gui/qt/qt_host.h"
+#include "gui/qt/tabs.h"
 
 #include <QCloseEvent>
 #include <QPushButton>

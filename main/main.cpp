@@ -1,8 +1,8 @@
 // Program entry: the window when a display is present, the unattended mode otherwise.
 #include "cli/console.h"
 #include "cli/options.h"
+#include "gui/window.h"
 #include "platform/host_platform.h"
-#include "platform/qt/window.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,14 +10,11 @@
 
 namespace {
 
-std::string DefaultSettingsFile() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (error ? std::filesystem::current_path() : program.parent_path()) / "instalador.ini";
-}
-
-bool HasDisplay() {
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+// The settings file beside the program, or in the current folder when the program's path is unknown.
+std::string DefaultSettingsFile(const std::string& program) {
+    const std::filesystem::path folder =
+        program.empty() ? std::filesystem::current_path() : std::filesystem::path(program).parent_path();
+    return (folder / "instalador.ini").string();
 }
 
 // Tests shorten the one-second passes of the waits; a real run never sets this.
@@ -40,19 +37,21 @@ int main(int argc, char** argv) {
         std::cout << cli::HelpText();
         return cli::kCompleted;
     }
-    const bool window = !options.unattended && HasDisplay();
-    const std::string file = options.settingsFile.empty() ? DefaultSettingsFile() : options.settingsFile;
+    const auto system = platform::MakeSystemInfo(Settings{});
+    const bool window = !options.unattended && system->HasDisplay();
+    const std::string file =
+        options.settingsFile.empty() ? DefaultSettingsFile(system->ProgramPath()) : options.settingsFile;
     const auto loaded = LoadSettings(file);
     if (!loaded) {
         if (window)
-            qt::ShowStartupError(argc, argv, loaded.Message());
+            gui::ShowStartupError(argc, argv, loaded.Message());
         std::cerr << "instalador: " << loaded.Message() << "\n";
         return cli::kUsage;
     }
     const Settings& settings = loaded.Value();
     auto host = platform::MakeHostPlatform(settings);
     if (window)
-        return qt::RunWindow(argc, argv, settings, host->Services());
+        return gui::RunWindow(argc, argv, settings, host->Services());
 
     cli::ConsoleHost console;
     app::TForm1 form({host->Services(), console, settings});

@@ -1,6 +1,6 @@
-#include "platform/qt/log_view.h"
+#include "gui/qt/log_view.h"
 
-#include "platform/qt/look.h"
+#include "gui/qt/look.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,7 +24,9 @@ LogView::LogView(app::RichEdit& model, QWidget* parent) : QTextEdit(parent), mod
     SetCaret(QTextCursor(document()));
 }
 
-LogView::~LogView() { model_.log.RemoveObserver(this); }
+LogView::~LogView() {
+    model_.log.RemoveObserver(this);
+}
 
 // Every line ends with a line break, so the end of the text lies at the start of an empty line.
 void LogView::LineAppended(const app::LogLine& line) {

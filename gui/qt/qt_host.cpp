@@ -1,6 +1,6 @@
-#include "platform/qt/qt_host.h"
+#include "gui/qt/qt_host.h"
 
-#include "platform/qt/look.h"
+#include "gui/qt/look.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 // The main window on the offscreen platform: widgets found by their controls' names, driven as
 // a user would, checked against the form's model.
-#include "platform/qt/look.h"
-#include "platform/qt/main_window.h"
-#include "platform/qt/qt_host.h"
+#include "gui/qt/look.h"
+#include "gui/qt/main_window.h"
+#include "gui/qt/qt_host.h"
 #include "tests/support/sandbox.h"
 
 #include <QApplication>
@@ -30,6 +30,26 @@ namespace olv::qt {
 namespace {
 
 using test::TempDriveMap;
+
+// One application object for the whole test program, on the offscreen platform unless told otherwise.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application_ = std::make_unique<QApplication>(argc_, argv_);
+        SetUpApplication();
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    char name_[14] = "olv_gui_tests";
+    int argc_ = 1;
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+
+const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 // Answers every message box that opens, with the button of that caption, and keeps their texts.
 class BoxAnswerer {

@@ -2,7 +2,7 @@
 // Binds every widget of the window to the model of its control: a change of the model redraws
 // the widget, and what the user does to the widget goes to the model as one call.
 #include "app/form_model.h"
-#include "platform/qt/look.h"
+#include "gui/qt/look.h"
 
 #include <QPalette>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/look.h"
+#include "gui/qt/look.h"
 
 #include "text/encoding.h"
 

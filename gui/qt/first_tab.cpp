@@ -1,8 +1,8 @@
 // "Instalação": the banner, the kind of installation, the shortcuts, "Instalar", the progress
 // bars and the run log, which takes whatever height the window has left.
-#include "platform/qt/bindings.h"
-#include "platform/qt/log_view.h"
-#include "platform/qt/tabs.h"
+#include "gui/qt/bindings.h"
+#include "gui/qt/log_view.h"
+#include "gui/qt/tabs.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
