@@ -35,12 +35,26 @@ public:
     void BitBtn4Click();  // "Check-List"
     void BitBtn13Click(); // "Permissões"
 
+    // The data source DTVDAT and its database (second tab).
+    void BitBtn15Click();
+    void BitBtn14Click();
+    void BitBtn3Click();
+    void BitBtn16Click();
+    void Button2Click();
+    void CreateODBCDriver(const std::string& cDSNName, const std::string& cExclusive, const std::string& cDescription,
+                          const std::string& cDataBase, const std::string& cDefaultPath, const std::string& cConfigSql,
+                          const std::string& cDriver);
+
     bool RunInProgress() const { return running_; }
     LastRun LastRunOutcome() const { return lastRun_; }
 
 private:
     void BindHandlers();
     void BindToolHandlers();
+    void BindDataSourceHandlers();
+    // While the database is being waited for, the actions on the data source wait their turn:
+    // a click on one of them is ignored, as "Instalar" is during a run.
+    bool DatabaseWaiting() const { return DB_S && DB_S->Busy(); }
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
 };

@@ -10,18 +10,24 @@ namespace olv::app {
 namespace {
 
 // What a press left behind: log lines, message boxes, a started program, a request to close
-// the window, or the check list shown.
+// the window, the check list shown, or the site fields and status texts that discovery fills.
 struct Trace {
     size_t lines = 0;
     size_t boxes = 0;
     bool closing = false;
     bool checkList = false;
+    std::vector<std::string> fields;
     bool operator==(const Trace&) const = default;
 };
 
 Trace TraceOf(const test::FormSandbox& sandbox) {
-    return {sandbox.form->RichEdit1.log.Size(), sandbox.host.messages.size() + sandbox.host.questions.size(),
-            sandbox.host.closeRequested, sandbox.form->CheckListBox1.Visible()};
+    const TForm1& form = *sandbox.form;
+    return {form.RichEdit1.log.Size(),
+            sandbox.host.messages.size() + sandbox.host.questions.size(),
+            sandbox.host.closeRequested,
+            form.CheckListBox1.Visible(),
+            {form.Edit1.Text(), form.Edit5.Text(), form.Edit7.Text(), form.Label9.Caption(), form.Label11.Caption(),
+             form.Label16.Caption()}};
 }
 
 std::vector<const Button*> EveryButton(const TForm1& form) {

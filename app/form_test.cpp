@@ -65,8 +65,9 @@ protected:
     FormCloseTest() {
         std::filesystem::create_directories(folder);
         const platform::Platform& real = sandbox.os->Services();
-        services = std::make_unique<platform::Platform>(platform::Platform{
-            real.files, real.processes, real.clock, real.http, system, real.ftp, real.zip, real.network});
+        services = std::make_unique<platform::Platform>(
+            platform::Platform{real.files, real.processes, real.clock, real.http, system, real.ftp, real.zip,
+                               real.registry, real.odbcInstaller, real.database, real.network});
         form = std::make_unique<TForm1>(Services{*services, sandbox.host, sandbox.drives.settings});
     }
     void Put(const std::string& name, const std::string& bytes) const {

@@ -28,8 +28,11 @@ void DemonstrationLine(app::FormModel& form) {
 void SaveAndUpload(app::FormModel& form) {
     const std::string folder = form.Edit1.Text() + "olvaxen\\tmp\\";
     const std::string name = LogFileName(form.Os().clock.Now());
-    if (!form.Os().files.WriteFile(folder + name, form.RichEdit1.log.SavedText()))
-        return; // nothing saved: nothing to upload, and no line says so
+    if (Status saved = form.Os().files.WriteFile(folder + name, form.RichEdit1.log.SavedText()); !saved) {
+        // Nothing to upload; the log stays in the window, and this line says why.
+        form.Log("*** Não salvei o log em " + folder + name + ": " + saved.message);
+        return;
+    }
     const Settings& settings = form.Config();
     if (!transfer::PutFileFtp(form, settings.ftpUser, settings.ftpPassword, settings.ftpHost,
                               "/www/olvaxen/instalacoes", folder, name))

@@ -2,12 +2,16 @@
 #include "platform/curl/ftp_curl.h"
 #include "platform/curl/http_curl.h"
 #include "platform/host_platform.h"
-#include "platform/libzip/zip_libzip.h"
+#include "platform/odbc/database_unixodbc.h"
+#include "platform/odbc/odbc_installer_unixodbc.h"
+#include "platform/odbc/registry_odbc.h"
 #include "platform/posix/clock_posix.h"
 #include "platform/posix/files_posix.h"
 #include "platform/posix/network_posix.h"
 #include "platform/posix/processes_posix.h"
+#include "platform/posix/registry_file.h"
 #include "platform/posix/system_info_posix.h"
+#include "platform/zip_reader.h"
 
 namespace olv::platform {
 namespace {
@@ -15,8 +19,10 @@ namespace {
 class PosixHostPlatform : public HostPlatform {
 public:
     explicit PosixHostPlatform(const Settings& settings)
-        : files_(settings), processes_(settings, files_), network_(settings, files_),
-          system_(settings), services_{files_, processes_, clock_, http_, system_, ftp_, zip_, network_} {}
+        : files_(settings), processes_(settings, files_), system_(settings), stateRegistry_(settings.stateFolder),
+          registry_(stateRegistry_), odbcInstaller_(files_),
+          network_(settings, files_), services_{files_, processes_, clock_,         http_,     system_, ftp_,
+                                                *zip_,  registry_,  odbcInstaller_, database_, network_} {}
 
     Platform& Services() override { return services_; }
 
@@ -26,9 +32,13 @@ private:
     posix::PosixClock clock_;
     curl::CurlHttp http_;
     curl::CurlFtp ftp_;
-    libzip::LibzipZip zip_;
-    posix::PosixNetwork network_;
+    std::unique_ptr<Zip> zip_ = MakeZipReader();
     posix::PosixSystemInfo system_;
+    posix::FileRegistry stateRegistry_;
+    odbc::OdbcRegistry registry_;
+    odbc::UnixOdbcInstaller odbcInstaller_;
+    odbc::UnixOdbcDatabase database_;
+    posix::PosixNetwork network_;
     Platform services_;
 };
 

@@ -5,7 +5,10 @@
 #include "platform/ftp.h"
 #include "platform/http.h"
 #include "platform/network.h"
+#include "platform/odbc_database.h"
+#include "platform/odbc_installer.h"
 #include "platform/processes.h"
+#include "platform/registry.h"
 #include "platform/system_info.h"
 #include "platform/zip.h"
 
@@ -19,6 +22,9 @@ struct Platform {
     SystemInfo& system;
     Ftp& ftp;
     Zip& zip;
+    Registry& registry;
+    OdbcInstaller& odbcInstaller;
+    Database& database;
     Network& network;
 };
 

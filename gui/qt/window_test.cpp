@@ -288,7 +288,8 @@ TEST_F(WindowTest, InstalarWritesTheRunIntoTheLog) {
     EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Completed);
     const auto* view = Find<QTextEdit>("RichEdit1");
     ASSERT_GE(form->RichEdit1.log.Size(), 2u);
-    EXPECT_TRUE(view->document()->firstBlock().text().startsWith("*Início: "));
+    // After the three lines of "Ler", performed by the window's creation.
+    EXPECT_TRUE(view->document()->findBlockByNumber(3).text().startsWith("*Início: "));
     ExpectLogShowsModel(*view, form->RichEdit1.log);
     EXPECT_EQ(view->textCursor().position(), view->document()->characterCount() - 1); // caret at the end
     // The error boxes of the run took the activation; the log keeps the window's focus.
@@ -302,11 +303,13 @@ TEST_F(WindowTest, KeywordsArePaintedAndTheRestKeepsTheBaseLook) {
     form->PintaPalavras();
     const auto* view = Find<QTextEdit>("RichEdit1");
     ExpectLogShowsModel(*view, form->RichEdit1.log);
-    QTextCursor cursor(view->document()->firstBlock());
-    cursor.setPosition(2); // inside "***"
+    // The line written here follows the lines of the window's creation.
+    const QTextBlock line = view->document()->findBlockByNumber(static_cast<int>(form->RichEdit1.log.Size() - 1));
+    QTextCursor cursor(line);
+    cursor.setPosition(line.position() + 2); // inside "***"
     EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
     EXPECT_FALSE(cursor.charFormat().hasProperty(QTextFormat::ForegroundBrush));
-    cursor.setPosition(6); // inside "Não"
+    cursor.setPosition(line.position() + 6); // inside "Não"
     EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0xFF, 0, 0));
 }
 
