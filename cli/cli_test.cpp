@@ -1,6 +1,7 @@
 // The unattended mode, run as the technician runs it: the real program in a temporary drive map.
 #include "tests/support/closed_port.h"
 #include "tests/support/ftp_server.h"
+#include "tests/support/install_support.h"
 #include "tests/support/sandbox.h"
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -176,6 +178,27 @@ TEST_F(UnattendedTest, HelpListsTheOptionsAndExitStatus) {
     for (const char* text : {"--press", "--raiz", "--letra", "--servidor", "--reinstalar", "--estacao", "--marcar",
                              "--configuracoes", "Código de saída"})
         EXPECT_NE(r.output.find(text), std::string::npos) << text;
+}
+
+// Buttons whose outcome the window shows outside the log print it after the press.
+TEST_F(UnattendedTest, MaintenanceButtonsPrintWhatTheWindowWouldShow) {
+    std::ofstream(settingsFile, std::ios::app) << "[ferramentas]\nregedit.exe =\n";
+    for (const char* folder : {"S:\\olvaxen\\exe", "S:\\olvaxen\\dat", "S:\\olvaxen\\connx"})
+        std::filesystem::create_directories(drives.Host(folder));
+    const Result r = Run(WithSettings() + "--press 'Descobrir Servidor' --press Check-List --press Permissões "
+                                          "--press RegEdit --press Config");
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> lines;
+    std::istringstream text(r.output);
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    EXPECT_TRUE(test::ContainsInOrder(
+        lines, {"CDD Novo: S:\\olvaxen\\dat\\dtvdat_s.cdd", "Situação da letra: Já existe.",
+                "Situação do servidor: \\\\SERVIDOR\\c não encontrado.   \\\\SERVER\\c não encontrado.",
+                "Situação do CDD Novo: Não encontrado.", "[ ] - Se for uma re-instalação, conferir pasta DAT",
+                "[ ] Download emulador Bematech e Download VSPE", "regedit.exe não tem equivalente neste computador.",
+                "Abrir C:\\olvaxen\\config.ini", "*** Não encontrado: C:\\olvaxen\\config.ini"}));
+    EXPECT_EQ(4u, test::LinesStartingWith(lines, "Consegui gravar : S:\\olvaxen\\").size()) << r.output;
 }
 
 } // namespace

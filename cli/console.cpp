@@ -1,6 +1,7 @@
 #include "cli/console.h"
 
 #include "app/keyword_painter.h"
+#include "cli/press_echo.h"
 #include "platform/terminal.h"
 #include "text/encoding.h"
 #include "text/names.h"
@@ -158,10 +159,12 @@ int RunUnattended(const Options& options, app::TForm1& form, ConsoleHost& host) 
     const std::vector<std::string> presses =
         options.presses.empty() ? std::vector<std::string>{"Instalar"} : options.presses;
     int status = kCompleted;
+    PressEcho echo(form);
     for (const auto& caption : presses) {
         if (host.closeRequested)
             break;
         FindButton(form, caption)->Click();
+        echo.PrintChanges(std::cout);
         if (text::SameName(caption, "Instalar") && form.LastRunOutcome() == app::LastRun::Aborted)
             status = kAborted;
     }
