@@ -13,6 +13,30 @@ bool BreaksLine(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
 
+// Each occurrence of a secret replaced by the mask, in one pass from the left.
+std::string MaskedOnce(const std::vector<std::string>& secrets, std::string_view text) {
+    std::string masked;
+    masked.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        const auto found = std::find_if(secrets.begin(), secrets.end(),
+                                        [&](const std::string& secret) { return text.substr(at).starts_with(secret); });
+        if (found != secrets.end()) {
+            masked += kSecretMask;
+            at += found->size();
+        } else {
+            masked += text[at++];
+        }
+    }
+    return masked;
+}
+
+bool Shows(const std::vector<std::string>& secrets, std::string_view text) {
+    return std::any_of(secrets.begin(), secrets.end(), [&](const std::string& secret) {
+        return secret.find_first_not_of(kSecretMask[0]) != std::string::npos && text.find(secret) != text.npos;
+    });
+}
+
 } // namespace
 
 std::string SingleLine(std::string_view outside, char replacement) {
@@ -38,21 +62,13 @@ void Secrets::Add(std::string secret) {
 }
 
 std::string Secrets::Masked(std::string_view text) const {
-    if (secrets_.empty())
-        return std::string(text);
-    std::string masked;
-    masked.reserve(text.size());
-    size_t at = 0;
-    while (at < text.size()) {
-        const auto found = std::find_if(secrets_.begin(), secrets_.end(),
-                                        [&](const std::string& secret) { return text.substr(at).starts_with(secret); });
-        if (found != secrets_.end()) {
-            masked += kSecretMask;
-            at += found->size();
-        } else {
-            masked += text[at++];
-        }
-    }
+    std::string masked = MaskedOnce(secrets_, text);
+    // A secret that starts or ends like the mask is made again by a mask and the text beside it
+    // ("**ab" in "**abab" gives "****ab"): masked until none shows. Each pass takes away a
+    // character that is not the mask's, so it ends; a secret of the mask's character alone
+    // shows as much as any mask does.
+    while (Shows(secrets_, masked))
+        masked = MaskedOnce(secrets_, masked);
     return masked;
 }
 

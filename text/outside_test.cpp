@@ -62,6 +62,25 @@ TEST(Secrets, MasksEveryOccurrenceWithoutTellingTheLength) {
         EXPECT_EQ(secrets.Masked(c.text), c.masked) << c.what;
 }
 
+// A mask beside the rest of a secret that starts or ends with "*" would spell the secret again.
+TEST(Secrets, AMaskNeverJoinsTheTextBesideItIntoTheSecret) {
+    struct Case {
+        std::string secret;
+        std::string text;
+        std::string masked;
+    } const cases[] = {
+        {"**ab", "**abab", "******"},
+        {"ab**", "abab**", "******"},
+        {"******\xFF\xFF\xFF\xFF", "********" + std::string(9, '\xFF'), "****\xFF"},
+        {"**", "a**b", "a****b"}, // of "*" alone: nothing to tell
+    };
+    for (const auto& c : cases) {
+        Secrets secrets;
+        secrets.Add(c.secret);
+        EXPECT_EQ(secrets.Masked(c.text), c.masked) << c.secret;
+    }
+}
+
 TEST(Secrets, WithoutSecretsTextStaysAsItIs) {
     EXPECT_EQ(Secrets().Masked("senha: abc"), "senha: abc");
 }
