@@ -1,0 +1,258 @@
+#include "platform/win32/windows_api.h"
+
+#include "platform/replacing_file.h"
+#include "platform/win32/errors_win32.h"
+#include "platform/win32/ftp_wininet.h"
+#include "platform/win32/internet_handle.h"
+#include "platform/win32/wide.h"
+#include "platform/win32/wininet_errors.h"
+
+#include <wininet.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace olv::platform::win32 {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr DWORD kBlock = 64 * 1024;
+
+HINTERNET Raw(const InternetHandle& handle) {
+    return static_cast<HINTERNET>(handle.Get());
+}
+
+// The handles of one session, shared with the call running apart so that a call the caller
+// stopped waiting for still finds them.
+struct Handles {
+    InternetHandle internet;
+    InternetHandle connection;
+    InternetHandle transfer;
+
+    void CloseAll() {
+        transfer.Close();
+        connection.Close();
+        internet.Close();
+    }
+};
+
+void SetTimeout(HINTERNET handle, DWORD option, milliseconds value) {
+    DWORD ms = static_cast<DWORD>(value.count());
+    ::InternetSetOptionW(handle, option, &ms, sizeof ms);
+}
+
+// A command without data; its reply is the last reply of the thread.
+bool Command(const Handles& h, const std::wstring& command) {
+    return ::FtpCommandW(Raw(h.connection), FALSE, FTP_TRANSFER_TYPE_BINARY, command.c_str(), 0, nullptr) != FALSE;
+}
+
+// "213 1234" -> 1234; -1 for any other reply.
+std::int64_t SizeOfReply(const std::string& reply) {
+    if (reply.rfind("213 ", 0) != 0)
+        return -1;
+    std::int64_t size = 0;
+    for (std::size_t i = 4; i < reply.size() && reply[i] >= '0' && reply[i] <= '9'; ++i)
+        size = size * 10 + (reply[i] - '0');
+    return size;
+}
+
+Status ReceiveInto(Handles& h, const std::string& hostPath, CallActivity& activity, const std::string& server) {
+    ReplacingFile target;
+    if (Status created = target.Create(hostPath); !created)
+        return created;
+    std::vector<char> buffer(kBlock);
+    for (;;) {
+        DWORD got = 0;
+        if (!::InternetReadFile(Raw(h.transfer), buffer.data(), kBlock, &got))
+            return InternetStatus(::GetLastError(), server);
+        if (got == 0)
+            break;
+        if (Status written = target.Write(buffer.data(), got); !written)
+            return written;
+        activity.Moved(got);
+    }
+    h.transfer.Close();
+    return target.Commit();
+}
+
+Status SendFrom(Handles& h, const std::string& hostPath, CallActivity& activity, const std::string& server) {
+    std::ifstream in(std::filesystem::path(Wide(hostPath)), std::ios::binary);
+    if (!in)
+        return ErrorStatus(ERROR_FILE_NOT_FOUND);
+    std::vector<char> buffer(kBlock);
+    while (in) {
+        in.read(buffer.data(), kBlock);
+        const DWORD count = static_cast<DWORD>(in.gcount());
+        DWORD sent = 0;
+        if (count > 0 && !::InternetWriteFile(Raw(h.transfer), buffer.data(), count, &sent))
+            return InternetStatus(::GetLastError(), server);
+        activity.Moved(sent);
+    }
+    h.transfer.Close();
+    return Status::Ok();
+}
+
+// The data connection of an append. Wine's FtpCommandW opens none (it fails without a reason
+// and sends nothing); there a file that is not on the server yet is stored, which is the same
+// to an append.
+Status OpenAppend(Handles& h, const std::string& name, const std::string& server) {
+    HINTERNET data = nullptr;
+    ::SetLastError(ERROR_SUCCESS); // a call that gives no reason leaves it so
+    if (::FtpCommandW(Raw(h.connection), TRUE, FTP_TRANSFER_TYPE_BINARY, Wide("APPE " + name).c_str(), 0, &data)) {
+        h.transfer.Reset(data);
+        return Status::Ok();
+    }
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_CALL_NOT_IMPLEMENTED && error != ERROR_SUCCESS)
+        return InternetStatus(error, server);
+    Command(h, L"TYPE I");
+    Command(h, Wide("SIZE " + name));
+    if (SizeOfReply(LastServerReply()) >= 0)
+        return Status::Error(ErrorKind::Protocol, "O arquivo já existe no servidor");
+    data = ::FtpOpenFileW(Raw(h.connection), Wide(name).c_str(), GENERIC_WRITE, FTP_TRANSFER_TYPE_BINARY, 0);
+    if (!data)
+        return InternetStatus(::GetLastError(), server);
+    h.transfer.Reset(data);
+    return Status::Ok();
+}
+
+class WinInetFtpSession : public FtpSession {
+public:
+    explicit WinInetFtpSession(const InternetBounds& bounds) : bounds_(bounds) {}
+    ~WinInetFtpSession() override { Disconnect(); }
+
+    Status Connect(const FtpLogin& login) override {
+        Disconnect();
+        server_ = login.host + ", porta " + std::to_string(login.port);
+        auto h = std::make_shared<Handles>();
+        h->internet.Reset(::InternetOpenW(L"Instalador Olvaxen", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+        if (!h->internet)
+            return InternetStatus(::GetLastError(), server_);
+        SetTimeout(Raw(h->internet), INTERNET_OPTION_CONNECT_TIMEOUT, bounds_.connect);
+        SetTimeout(Raw(h->internet), INTERNET_OPTION_RECEIVE_TIMEOUT, bounds_.stall);
+        SetTimeout(Raw(h->internet), INTERNET_OPTION_SEND_TIMEOUT, bounds_.stall);
+        const std::string server = server_;
+        const auto outcome = RunCall(
+            [h, login, server](CallActivity&) {
+                const HINTERNET connection =
+                    ::InternetConnectW(Raw(h->internet), Wide(login.host).c_str(),
+                                       static_cast<INTERNET_PORT>(login.port), Wide(login.user).c_str(),
+                                       Wide(login.password).c_str(), INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0);
+                if (!connection)
+                    return InternetStatus(::GetLastError(), server);
+                h->connection.Reset(connection);
+                return Status::Ok();
+            },
+            bounds_.connect, [h] { h->CloseAll(); }, Idle());
+        if (outcome.end == CallEnd::TimedOut)
+            return Status::Error(ErrorKind::Network, "Tempo de conexão esgotado: o servidor não respondeu em " +
+                                                         SecondsText(bounds_.connect));
+        if (outcome.end == CallEnd::Stopped)
+            return StoppedStatus();
+        if (outcome.status)
+            handles_ = h;
+        return outcome.status;
+    }
+
+    bool Connected() const override { return handles_ != nullptr; }
+
+    Status ChangeDir(const std::string& folder) override {
+        return Exchange([folder, server = server_](Handles& h, CallActivity&) {
+            return ::FtpSetCurrentDirectoryW(Raw(h.connection), Wide(folder).c_str())
+                       ? Status::Ok()
+                       : InternetStatus(::GetLastError(), server);
+        });
+    }
+
+    Result<std::int64_t> Size(const std::string& name) override {
+        auto size = std::make_shared<std::int64_t>(-1);
+        Status asked = Exchange([name, size](Handles& h, CallActivity&) {
+            // SIZE counts bytes of the binary form only.
+            Command(h, L"TYPE I");
+            Command(h, Wide("SIZE " + name));
+            *size = SizeOfReply(LastServerReply());
+            return Status::Ok();
+        });
+        if (!asked)
+            return asked;
+        return *size;
+    }
+
+    Status Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) override {
+        const std::string server = server_;
+        return Exchange(
+            [name, hostPath, server](Handles& h, CallActivity& activity) {
+                const HINTERNET file =
+                    ::FtpOpenFileW(Raw(h.connection), Wide(name).c_str(), GENERIC_READ, FTP_TRANSFER_TYPE_BINARY, 0);
+                if (!file)
+                    return InternetStatus(::GetLastError(), server);
+                h.transfer.Reset(file);
+                activity.opened = true;
+                return ReceiveInto(h, hostPath, activity, server);
+            },
+            &progress);
+    }
+
+    Status Append(const std::string& hostPath, const std::string& name) override {
+        const std::string server = server_;
+        return Exchange([name, hostPath, server](Handles& h, CallActivity& activity) {
+            if (Status opened = OpenAppend(h, name, server); !opened)
+                return opened;
+            activity.opened = true;
+            return SendFrom(h, hostPath, activity, server);
+        });
+    }
+
+    void Disconnect() override {
+        if (handles_)
+            handles_->CloseAll();
+        handles_.reset();
+    }
+
+private:
+    std::function<bool(const CallActivity&)> Idle() const {
+        if (!bounds_.idle)
+            return {};
+        return [idle = bounds_.idle](const CallActivity&) { return idle(); };
+    }
+
+    // One exchange on the open session; a stop or a silent server ends the session.
+    Status Exchange(std::function<Status(Handles&, CallActivity&)> work, const FtpProgress* progress = nullptr) {
+        if (!handles_)
+            return Status::Error(ErrorKind::Network, "Não conectado ao servidor");
+        auto h = handles_;
+        const auto report = [progress](const CallActivity& activity) {
+            return !progress || !*progress || !activity.opened || (*progress)(activity.bytes);
+        };
+        const auto outcome = RunCall([h, work = std::move(work)](CallActivity& activity) { return work(*h, activity); },
+                                     bounds_.stall, [h] { h->CloseAll(); },
+                                     [idle = bounds_.idle, report](const CallActivity& activity) {
+                                         return (!idle || idle()) && report(activity);
+                                     });
+        if (outcome.end == CallEnd::Finished) {
+            // The last block is reported too.
+            if (outcome.status && outcome.opened && progress && *progress)
+                (*progress)(outcome.bytes);
+            return outcome.status;
+        }
+        Disconnect();
+        if (outcome.end == CallEnd::Stopped)
+            return StoppedStatus();
+        return Status::Error(ErrorKind::Network,
+                             "Tempo esgotado: o servidor ficou " + SecondsText(bounds_.stall) + " sem responder");
+    }
+
+    InternetBounds bounds_;
+    std::string server_;
+    std::shared_ptr<Handles> handles_;
+};
+
+} // namespace
+
+std::unique_ptr<FtpSession> WinInetFtp::NewSession() {
+    return std::make_unique<WinInetFtpSession>(bounds_);
+}
+
+} // namespace olv::platform::win32

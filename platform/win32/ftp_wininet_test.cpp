@@ -1,0 +1,138 @@
+// FTP and HTTP through WinINet against the FTP fixture on 127.0.0.1 (tests/windows/
+// with_ftp_fixture.sh starts it and says where through the environment).
+#include "platform/win32/ftp_wininet.h"
+#include "platform/win32/http_wininet.h"
+#include "tests/windows/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace olv::platform::win32 {
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+class WinInetFtpTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(Environment("OLV_FTP_PORT").empty()) << "run through with_ftp_fixture.sh"; }
+
+    FtpLogin Login(const std::string& password = "olvaxen-teste") const {
+        return {"127.0.0.1", std::stoi(Environment("OLV_FTP_PORT")), "olvaxen", password};
+    }
+    // A file of the served folder by its server path ("/www/olvaxen/...").
+    static std::string Served(std::string serverPath) {
+        std::replace(serverPath.begin(), serverPath.end(), '/', '\\');
+        return Environment("OLV_FTP_ROOT") + serverPath;
+    }
+    static std::vector<std::string> Commands() {
+        std::istringstream lines(test::Slurp(Environment("OLV_FTP_TRANSCRIPT")));
+        std::vector<std::string> commands;
+        for (std::string line; std::getline(lines, line);)
+            commands.push_back(line);
+        return commands;
+    }
+    std::unique_ptr<FtpSession> Connected() {
+        auto session = ftp.NewSession();
+        const Status connected = session->Connect(Login());
+        EXPECT_TRUE(connected) << connected.message;
+        return session;
+    }
+
+    test::TempFolder temp;
+    WinInetFtp ftp;
+};
+
+TEST_F(WinInetFtpTest, DownloadsInBinaryOverPassiveConnectionsAndReplacesTheOlderFile) {
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i)
+        bytes += static_cast<char>(i % 251 == 0 ? '\n' : i % 256);
+    test::Spill(Served("/www/olvaxen/publico/NFe/Esquemas.zip"), bytes);
+    test::Spill(temp / "Esquemas.zip", "antigo");
+    auto session = Connected();
+    ASSERT_TRUE(session->ChangeDir("/www/olvaxen/publico/NFe"));
+    const auto size = session->Size("Esquemas.zip");
+    ASSERT_TRUE(size) << size.Message();
+    EXPECT_EQ(*size, static_cast<std::int64_t>(bytes.size()));
+    std::vector<std::int64_t> reports;
+    const Status got = session->Get("Esquemas.zip", temp / "Esquemas.zip", [&](std::int64_t received) {
+        reports.push_back(received);
+        return true;
+    });
+    ASSERT_TRUE(got) << got.message;
+    EXPECT_EQ(test::Slurp(temp / "Esquemas.zip"), bytes);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), static_cast<std::int64_t>(bytes.size()));
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    const auto commands = Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "TYPE I"), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "PASV"), commands.end());
+    EXPECT_EQ(std::find(commands.begin(), commands.end(), "TYPE A"), commands.end());
+    session->Disconnect();
+    EXPECT_FALSE(session->Connected());
+}
+
+TEST_F(WinInetFtpTest, TheServersRefusalIsItsOwnReplyAndLeavesTheOlderFile) {
+    test::Spill(temp / "libs.zip", "antigo");
+    auto session = Connected();
+    const Status folder = session->ChangeDir("/www/olvaxen/publico/naoexiste");
+    EXPECT_EQ(folder.kind, ErrorKind::Protocol);
+    EXPECT_EQ(folder.message.rfind("550 ", 0), 0u) << folder.message;
+    ASSERT_TRUE(session->ChangeDir("/www/olvaxen/publico/instaladores"));
+    const auto size = session->Size("libs.zip");
+    ASSERT_TRUE(size) << size.Message();
+    EXPECT_EQ(*size, -1);
+    const Status got = session->Get("libs.zip", temp / "libs.zip", [](std::int64_t) { return true; });
+    EXPECT_EQ(got.kind, ErrorKind::Protocol);
+    EXPECT_EQ(got.message.rfind("550 ", 0), 0u) << got.message;
+    EXPECT_EQ(test::Slurp(temp / "libs.zip"), "antigo");
+    EXPECT_EQ(test::EntryNames(temp.Path()), std::vector<std::string>{"libs.zip"});
+}
+
+TEST_F(WinInetFtpTest, ARefusedLogInAndAClosedPortAreSaidApart) {
+    auto refused = ftp.NewSession();
+    const Status password = refused->Connect(Login("errada"));
+    EXPECT_EQ(password.kind, ErrorKind::Protocol);
+    EXPECT_EQ(password.message.rfind("530 ", 0), 0u) << password.message;
+    EXPECT_FALSE(refused->Connected());
+
+    auto closed = ftp.NewSession();
+    FtpLogin login = Login();
+    login.port = std::stoi(Environment("OLV_CLOSED_PORT"));
+    const Status nobody = closed->Connect(login);
+    EXPECT_EQ(nobody.kind, ErrorKind::Network);
+    EXPECT_EQ(nobody.message, "Não foi possível conectar ao servidor 127.0.0.1, porta " + std::to_string(login.port));
+}
+
+TEST_F(WinInetFtpTest, AppendsTheLogToTheUploadFolder) {
+    test::Spill(temp / "f24-07-03 154210.txt", "*Início: 03/07/2024\r\nlinha\r\n");
+    auto session = Connected();
+    ASSERT_TRUE(session->ChangeDir("/www/olvaxen/instalacoes"));
+    const Status sent = session->Append(temp / "f24-07-03 154210.txt", "f24-07-03 154210.txt");
+    ASSERT_TRUE(sent) << sent.message;
+    EXPECT_EQ(test::Slurp(Served("/www/olvaxen/instalacoes/f24-07-03 154210.txt")), "*Início: 03/07/2024\r\nlinha\r\n");
+}
+
+TEST(WinInetHttpTest, GetsThePageAndTellsAnErrorStatus) {
+    WinInetHttp http;
+    const std::string site = "http://127.0.0.1:" + Environment("OLV_HTTP_PORT");
+    const auto page = http.Get(site + "/ip");
+    ASSERT_TRUE(page) << page.Message();
+    EXPECT_EQ(*page, "Current IP Address: 10.1.2.3");
+    const auto missing = http.Get(site + "/naoexiste");
+    EXPECT_EQ(missing.Kind(), ErrorKind::Protocol) << missing.Message();
+}
+
+TEST(WinInetHttpTest, AClosedPortIsANetworkFailure) {
+    WinInetHttp http;
+    const auto page = http.Get("http://127.0.0.1:" + Environment("OLV_CLOSED_PORT") + "/");
+    EXPECT_EQ(page.Kind(), ErrorKind::Network) << page.Message();
+}
+
+} // namespace
+} // namespace olv::platform::win32
