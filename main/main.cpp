@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
         std::cerr << "instalador: " << loaded.Message() << "\n";
         return cli::kUsage;
     }
-    const Settings& settings = loaded.Value();
+    Settings settings = loaded.Value();
+    platform::CompleteSettings(settings);
     auto host = platform::MakeHostPlatform(settings);
     if (window)
         return gui::RunWindow(argc, argv, settings, host->Services());
