@@ -4,7 +4,7 @@
 
 namespace olv::app {
 
-enum class LastRun { None, Completed, Aborted, Abandoned };
+enum class LastRun { None, Completed, Aborted, Abandoned, Interrupted };
 
 class TForm1 : public FormModel {
 public:
@@ -25,11 +25,14 @@ public:
 
     bool RunInProgress() const { return running_; }
     LastRun LastRunOutcome() const { return lastRun_; }
+    // Where the last run saved its log; empty when it saved none.
+    const std::string& LastSavedLog() const { return lastSavedLog_; }
 
 private:
     void BindHandlers();
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
+    std::string lastSavedLog_;
 };
 
 } // namespace olv::app

@@ -1,5 +1,7 @@
 #include "app/form_model.h"
 
+#include "app/version.h"
+
 #include <algorithm>
 
 namespace olv::app {
@@ -30,7 +32,8 @@ FormModel::FormModel(Services services)
     : RunContext(services.os, services.host, services.settings, RichEdit1.log, *this), painter_(ListBox1.items) {
     Register();
     ApplyLook();
-    caption = "ERP OLVAXEN - INSTALADOR - v.7-3-24 - Fone e whats : " + Config().supportPhone;
+    caption =
+        std::string("ERP OLVAXEN - INSTALADOR - v.") + kProgramVersion + " - Fone e whats : " + Config().supportPhone;
 }
 
 void FormModel::Register() {

@@ -83,7 +83,7 @@ bool Download(Bench& bench, const std::vector<std::string>& args, bool raw) {
     const std::string& name = args.at(3);
     if (!raw)
         return transfer::getFileFtp(bench.Run(), folder, "C:\\dl\\", name) && bench.Report();
-    auto session = bench.os->Services().ftp.NewSession();
+    auto session = bench.os->Services().ftp.NewSession({});
     const std::string target = bench.settings.drives['C'] + "/dl/" + name;
     return session->Connect({"127.0.0.1", bench.settings.ftpPort, "olvaxen", args.at(1)}) &&
            session->ChangeDir(folder) && session->Get(name, target, {});

@@ -104,7 +104,7 @@ TEST_F(LibzipTest, DamagedEntryFailsAndKeepsTheOldFile) {
     EXPECT_TRUE(archive.Value()->Extract(0, (folder / "out").string(), "bom.txt", {}).ok);
     const Status damaged = archive.Value()->Extract(1, (folder / "out").string(), "ruim.txt", {});
     EXPECT_FALSE(damaged.ok);
-    EXPECT_EQ(damaged.message, "CRC error");
+    EXPECT_EQ(damaged.message, "Erro de CRC: o conteúdo do arquivo zip está danificado");
     EXPECT_EQ(ReadLocal(folder / "out/ruim.txt"), "anterior");
     EXPECT_EQ(OutNames().size(), 2u);
 }
@@ -123,7 +123,7 @@ TEST_F(LibzipTest, UnreadableArchivesDoNotOpen) {
     }
     const auto missing = zip.Open((folder / "nenhum.zip").string());
     EXPECT_EQ(missing.Kind(), ErrorKind::NotFound);
-    EXPECT_EQ(missing.Message(), "No such file");
+    EXPECT_EQ(missing.Message(), "O sistema não pode encontrar o arquivo especificado.");
 }
 
 TEST_F(LibzipTest, EmptyArchiveHasNoEntries) {
