@@ -1,12 +1,17 @@
 #include "app/form.h"
 
 #include "config/station_copy.h"
+#include "dataaccess/data_source.h"
+#include "dataaccess/data_source_texts.h"
+#include "dataaccess/database_check.h"
+#include "dataaccess/registered_dictionaries.h"
 #include "install/installation_run.h"
 
 namespace olv::app {
 
 TForm1::TForm1(Services services) : FormModel(services) {
     BindHandlers();
+    BindDataSourceHandlers();
 }
 
 void TForm1::BindHandlers() {
@@ -118,6 +123,76 @@ void TForm1::CheckBox15Click() {
 void TForm1::RadioGroup2Click() {
     if (RadioGroup2.ItemIndex() > 0)
         PageControl1.SetActivePage(1);
+}
+
+// The data source DTVDAT and its database.
+
+void TForm1::BindDataSourceHandlers() {
+    BitBtn15.onClick = [this] { BitBtn15Click(); };
+    BitBtn14.onClick = [this] { BitBtn14Click(); };
+    BitBtn3.onClick = [this] { BitBtn3Click(); };
+    BitBtn16.onClick = [this] { BitBtn16Click(); };
+    Button2.onClick = [this] { Button2Click(); };
+}
+
+// "Ler"
+void TForm1::BitBtn15Click() {
+    if (DatabaseWaiting())
+        return;
+    const auto values = dataaccess::ReadRegisteredDictionaries(*this);
+    Edit11.SetText(values[0]);
+    Edit8.SetText(values[1]);
+    Edit6.font.color = 0xFF0000;
+    Edit6.SetText(values[2]);
+}
+
+// "Reg. DTVDAT"
+void TForm1::BitBtn14Click() {
+    if (DatabaseWaiting())
+        return;
+    const bool found = dataaccess::RegisterDataSource(*this, Edit7.Text());
+    Label16.SetCaption(found ? "Ok." : "Não encontrado.");
+    BitBtn15.Click();
+}
+
+// "CreateOdbcDriver (antigo)"
+void TForm1::BitBtn3Click() {
+    if (DatabaseWaiting())
+        return;
+    Edit6.SetBackground(0xD8D8D8);
+    Edit8.SetBackground(0xD8D8D8);
+    Edit7.SetText(dataaccess::CheckDictionaryPath(*this, Edit7.Text(), Edit1.Text(), Edit4.Text()));
+    CreateODBCDriver(dataaccess::kDataSourceName, dataaccess::kExclusive, dataaccess::kSystemDescription, Edit7.Text(),
+                     dataaccess::kInstallerLibrary, dataaccess::kInstallerEntry, dataaccess::kDriverName);
+    dataaccess::StartCheckingTool(*this, Edit1.Text());
+    Pause(5000);
+    PintaPalavras();
+    BitBtn15.Click();
+}
+
+// "CreateOdbcDriver USER (antigo)"
+void TForm1::BitBtn16Click() {
+    if (DatabaseWaiting())
+        return;
+    dataaccess::CreateUserDataSource(*this);
+}
+
+// "Testar Connx dtvdat"
+void TForm1::Button2Click() {
+    if (DatabaseWaiting() || !DB_S)
+        return;
+    PageControl1.SetActivePage(0);
+    dataaccess::ShowProgramFolder(*this, Edit1.Text());
+    dataaccess::TestDatabase(*this, *DB_S, Query1);
+    PintaPalavras();
+}
+
+void TForm1::CreateODBCDriver(const std::string& cDSNName, const std::string& cExclusive,
+                              const std::string& cDescription, const std::string& cDataBase,
+                              const std::string& cDefaultPath, const std::string& cConfigSql,
+                              const std::string& cDriver) {
+    dataaccess::CreateODBCDriver(*this, cDSNName, cExclusive, cDescription, cDataBase, cDefaultPath, cConfigSql,
+                                 cDriver);
 }
 
 } // namespace olv::app

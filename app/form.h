@@ -23,6 +23,16 @@ public:
     void CheckBox15Click();
     void RadioGroup2Click();
 
+    // The data source DTVDAT and its database (second tab).
+    void BitBtn15Click();
+    void BitBtn14Click();
+    void BitBtn3Click();
+    void BitBtn16Click();
+    void Button2Click();
+    void CreateODBCDriver(const std::string& cDSNName, const std::string& cExclusive, const std::string& cDescription,
+                          const std::string& cDataBase, const std::string& cDefaultPath, const std::string& cConfigSql,
+                          const std::string& cDriver);
+
     bool RunInProgress() const { return running_; }
     LastRun LastRunOutcome() const { return lastRun_; }
     // Where the last run saved its log; empty when it saved none.
@@ -30,6 +40,10 @@ public:
 
 private:
     void BindHandlers();
+    void BindDataSourceHandlers();
+    // While the database is being waited for, the actions on the data source wait their turn:
+    // a click on one of them is ignored, as "Instalar" is during a run.
+    bool DatabaseWaiting() const { return DB_S && DB_S->Busy(); }
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
     std::string lastSavedLog_;

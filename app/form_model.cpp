@@ -29,7 +29,8 @@ const std::vector<std::string> kSchemaHint = {".rav = leiautes de impressão de 
 } // namespace
 
 FormModel::FormModel(Services services)
-    : RunContext(services.os, services.host, services.settings, RichEdit1.log, *this), painter_(ListBox1.items) {
+    : RunContext(services.os, services.host, services.settings, RichEdit1.log, *this),
+      DB_S(services.os.database.NewConnection()), painter_(ListBox1.items) {
     Register();
     ApplyLook();
     caption =

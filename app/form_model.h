@@ -8,6 +8,7 @@
 #include "app/run_log.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,10 @@ public:
     void SetObserver(ControlObserver* observer);
 
     std::string caption;
-    // What the database check's query left: whether it opened, and its first row.
-    struct QueryState {
-        bool open = false;
-        std::vector<std::string> columns;
-        std::vector<std::string> firstRow;
-    } Query1;
+    // The window's database connection on DTVDAT and its query, which stay open after the
+    // database test and the run's check.
+    std::unique_ptr<platform::DatabaseConnection> DB_S;
+    platform::QueryResult Query1;
 
     PageControl PageControl1{"PageControl1", {"Instalação", "Configurações avançadas"}};
     // First tab

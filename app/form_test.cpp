@@ -66,7 +66,8 @@ protected:
         std::filesystem::create_directories(folder);
         const platform::Platform& real = sandbox.os->Services();
         services = std::make_unique<platform::Platform>(
-            platform::Platform{real.files, real.processes, real.clock, real.http, system, real.ftp, real.zip});
+            platform::Platform{real.files, real.processes, real.clock, real.http, system, real.ftp, real.zip,
+                               real.registry, real.odbcInstaller, real.database});
         form = std::make_unique<TForm1>(Services{*services, sandbox.host, sandbox.drives.settings});
     }
     void Put(const std::string& name, const std::string& bytes) const {

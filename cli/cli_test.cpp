@@ -94,7 +94,11 @@ protected:
 
 TEST_F(UnattendedTest, RunsTheInstallationAndPrintsEveryLine) {
     const Result r = Run(WithSettings() + "--desmarcar Todos --marcar 'criar pastas' --estacao --reinstalar");
-    EXPECT_EQ(r.output.rfind("*Início: ", 0), 0u) << r.output;
+    // The window's creation reads the data source's three places first.
+    EXPECT_EQ(
+        r.output.rfind("WOW6432Node: \ndeve estar vazio: HKEY_LOCAL_MACHINE: \n--> HKEY_CURRENT_USER: \n*Início: ", 0),
+        0u)
+        << r.output;
     EXPECT_NE(r.output.find("\nPastas criadas.\n"), std::string::npos);
     EXPECT_NE(r.output.find("<<< PARABENS SISTEMA INSTALADO COM SUCESSO >>> Tempo decorrido: "), std::string::npos);
     EXPECT_EQ(r.output.find("segredo-do-teste"), std::string::npos);

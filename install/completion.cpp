@@ -31,7 +31,7 @@ const char* const kLogFolder = "olvaxen\\tmp\\";
 std::string SaveAndUpload(app::FormModel& form) {
     const std::string saved = SaveRunLog(form);
     if (saved.empty())
-        return saved; // nothing saved: nothing to upload, and no line says so
+        return saved; // nothing to upload
     const Settings& settings = form.Config();
     if (!transfer::PutFileFtp(form, settings.ftpUser, settings.ftpPassword, settings.ftpHost,
                               "/www/olvaxen/instalacoes", std::string(text::FolderPath(saved)),
@@ -44,8 +44,11 @@ std::string SaveAndUpload(app::FormModel& form) {
 
 std::string SaveRunLog(app::FormModel& form) {
     const std::string path = form.Edit1.Text() + kLogFolder + LogFileName(form.Os().clock.Now());
-    if (!form.Os().files.WriteFile(path, form.RichEdit1.log.SavedText()))
+    if (Status saved = form.Os().files.WriteFile(path, form.RichEdit1.log.SavedText()); !saved) {
+        // The log stays in the window, and this line says why.
+        form.Log("*** Não salvei o log em " + path + ": " + saved.message);
         return "";
+    }
     return path;
 }
 

@@ -101,7 +101,8 @@ TEST_F(FullInstallationTest, ServerFirstInstallationWithEveryOption) {
     ASSERT_EQ(app::LastRun::Completed, run.Form().LastRunOutcome());
 
     Lines expected = UpToTheSetup();
-    Append(expected, {"Aguarde instalação do cnxsetup... ", " Setup está fechado. "});
+    Append(expected, {"Aguarde instalação do cnxsetup... ", " Setup está fechado. ",
+                      "WOW6432Node: ", "deve estar vazio: HKEY_LOCAL_MACHINE: ", "--> HKEY_CURRENT_USER: "});
     Append(expected, AfterTheSetup());
     const Lines log = run.LogLines();
     EXPECT_EQ(expected, Slice(log, 2, expected.size())); // after the start and identification lines

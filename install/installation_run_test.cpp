@@ -8,6 +8,7 @@
 #include <cctype>
 #include <gtest/gtest.h>
 #include <set>
+#include <utility>
 
 namespace olv::install {
 namespace {
@@ -121,7 +122,13 @@ TEST_F(InstallationRunTest, InstalarDuringARunStartsNoSecondRun) {
 TEST_F(InstallationRunTest, ClosingDuringARunAsksAndAbandonsTheRun) {
     UncheckEverything();
     sandbox.host.confirmAnswer = false;
-    form.BitBtn15.onClick = [&] { EXPECT_FALSE(form.FormCloseQuery()); };
+    // "Ler" is performed after the middleware setup and again near the end: asked the first time.
+    bool asked = false;
+    form.BitBtn15.onClick = [&] {
+        if (!std::exchange(asked, true)) {
+            EXPECT_FALSE(form.FormCloseQuery());
+        }
+    };
     form.BitBtn1Click();
     EXPECT_EQ(form.LastRunOutcome(), app::LastRun::Completed);
     EXPECT_EQ(sandbox.host.questions.size(), 1u);

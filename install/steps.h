@@ -20,7 +20,7 @@ void ReportRuntimeStep(app::FormModel& form);            // 22
 // 23: returns where the log was saved, empty when it was not.
 std::string CompletionStep(app::FormModel& form, const std::string& elapsed);
 // Saves the whole log as R + "olvaxen\tmp\f" + yy-mm-dd hhmmss + ".txt"; returns that path,
-// empty when the file could not be written.
+// empty when the file could not be written (a "*** " line then says why).
 std::string SaveRunLog(app::FormModel& form);
 
 } // namespace olv::install

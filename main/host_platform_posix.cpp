@@ -2,11 +2,15 @@
 #include "platform/curl/ftp_curl.h"
 #include "platform/curl/http_curl.h"
 #include "platform/host_platform.h"
-#include "platform/libzip/zip_libzip.h"
+#include "platform/odbc/database_unixodbc.h"
+#include "platform/odbc/odbc_installer_unixodbc.h"
+#include "platform/odbc/registry_odbc.h"
 #include "platform/posix/clock_posix.h"
 #include "platform/posix/files_posix.h"
 #include "platform/posix/processes_posix.h"
+#include "platform/posix/registry_file.h"
 #include "platform/posix/system_info_posix.h"
+#include "platform/zip_reader.h"
 
 namespace olv::platform {
 namespace {
@@ -14,8 +18,10 @@ namespace {
 class PosixHostPlatform : public HostPlatform {
 public:
     explicit PosixHostPlatform(const Settings& settings)
-        : files_(settings), processes_(settings, files_),
-          system_(settings), services_{files_, processes_, clock_, http_, system_, ftp_, zip_} {}
+        : files_(settings), processes_(settings, files_), system_(settings), stateRegistry_(settings.stateFolder),
+          registry_(stateRegistry_),
+          odbcInstaller_(files_), services_{files_, processes_, clock_,    http_,          system_,
+                                            ftp_,   *zip_,      registry_, odbcInstaller_, database_} {}
 
     Platform& Services() override { return services_; }
 
@@ -25,8 +31,12 @@ private:
     posix::PosixClock clock_;
     curl::CurlHttp http_;
     curl::CurlFtp ftp_;
-    libzip::LibzipZip zip_;
+    std::unique_ptr<Zip> zip_ = MakeZipReader();
     posix::PosixSystemInfo system_;
+    posix::FileRegistry stateRegistry_;
+    odbc::OdbcRegistry registry_;
+    odbc::UnixOdbcInstaller odbcInstaller_;
+    odbc::UnixOdbcDatabase database_;
     Platform services_;
 };
 

@@ -4,7 +4,10 @@
 #include "platform/files.h"
 #include "platform/ftp.h"
 #include "platform/http.h"
+#include "platform/odbc_database.h"
+#include "platform/odbc_installer.h"
 #include "platform/processes.h"
+#include "platform/registry.h"
 #include "platform/system_info.h"
 #include "platform/zip.h"
 
@@ -18,6 +21,9 @@ struct Platform {
     SystemInfo& system;
     Ftp& ftp;
     Zip& zip;
+    Registry& registry;
+    OdbcInstaller& odbcInstaller;
+    Database& database;
 };
 
 } // namespace olv::platform

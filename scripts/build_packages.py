@@ -4,8 +4,9 @@
 Every package the installer fetches is made with stand-in content that passes the
 installer's checks: the programs are small shell scripts with the names the run verifies,
 the middleware client's setup registers the stand-in ODBC driver "CONNX32" (the host's
-SQLite ODBC driver with the project's setup library), the demonstration data set holds an
-SQLite database with one demonstration company.
+SQLite ODBC driver with the project's setup library), the demonstration data set holds the
+company table's file and the data dictionary dtvdat_c.cdd, which for the stand-in driver is
+the SQLite database itself, with the demonstration company (company 1, branch 0).
 
     build_packages.py FTP_ROOT [--setup-library PATH]
 
@@ -57,8 +58,8 @@ PROGRAMS = [
 
 DEMO_COMPANIES = [
     # empresa, filial, empresa_ovx, nome, CGC
-    (1, 0, "000001", "EMPRESA DEMONSTRACAO", "11.222.333/0001-81"),
-    (1, 1, "000001", "EMPRESA DEMONSTRACAO FILIAL", "11.222.333/0002-62"),
+    (1, 0, "000001", "Comercial Demonstração Olvaxen Ltda", "11.222.333/0001-81"),
+    (1, 1, "000001", "Comercial Demonstração Olvaxen Ltda - Filial", "11.222.333/0002-62"),
 ]
 
 

@@ -136,7 +136,8 @@ protected:
         const platform::Platform& real = os->Services();
         system = std::make_unique<StoppableSystem>(real.system);
         services = std::make_unique<platform::Platform>(
-            platform::Platform{real.files, real.processes, real.clock, real.http, *system, real.ftp, real.zip});
+            platform::Platform{real.files, real.processes, real.clock, real.http, *system, real.ftp, real.zip,
+                               real.registry, real.odbcInstaller, real.database});
         form = std::make_unique<app::TForm1>(app::Services{*services, host, drives.settings});
         form->passMilliseconds = 0;
         window = std::make_unique<MainWindow>(*form, host);
@@ -329,7 +330,8 @@ TEST_F(WindowTest, InstalarWritesTheRunIntoTheLog) {
     EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Completed);
     const auto* view = Find<QTextEdit>("RichEdit1");
     ASSERT_GE(form->RichEdit1.log.Size(), 2u);
-    EXPECT_TRUE(view->document()->firstBlock().text().startsWith("*Início: "));
+    // After the three lines of "Ler", performed by the window's creation.
+    EXPECT_TRUE(view->document()->findBlockByNumber(3).text().startsWith("*Início: "));
     ExpectLogShowsModel(*view, form->RichEdit1.log);
     EXPECT_EQ(view->textCursor().position(), view->document()->characterCount() - 1); // caret at the end
     // The error boxes of the run took the activation; the log keeps the window's focus.
@@ -343,11 +345,13 @@ TEST_F(WindowTest, KeywordsArePaintedAndTheRestKeepsTheBaseLook) {
     form->PintaPalavras();
     const auto* view = Find<QTextEdit>("RichEdit1");
     ExpectLogShowsModel(*view, form->RichEdit1.log);
-    QTextCursor cursor(view->document()->firstBlock());
-    cursor.setPosition(2); // inside "***"
+    // The line written here follows the lines of the window's creation.
+    const QTextBlock line = view->document()->findBlockByNumber(static_cast<int>(form->RichEdit1.log.Size() - 1));
+    QTextCursor cursor(line);
+    cursor.setPosition(line.position() + 2); // inside "***"
     EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
     EXPECT_FALSE(cursor.charFormat().hasProperty(QTextFormat::ForegroundBrush));
-    cursor.setPosition(6); // inside "Não"
+    cursor.setPosition(line.position() + 6); // inside "Não"
     EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0xFF, 0, 0));
 }
 
@@ -368,11 +372,13 @@ TEST_F(WindowTest, NewLinesArriveUnselectedInTheBaseLook) {
     form->Log("primeira");
     form->PintaPalavras();
     const int caret = Log()->textCursor().position();
+    // The window's creation may have written lines of its own before these.
+    const int failure = static_cast<int>(form->RichEdit1.log.Size());
     form->Log("*** Não encontrado: C:\\OLVAXEN\\exe");
     form->Log("segunda");
     EXPECT_FALSE(Log()->textCursor().hasSelection()) << Log()->textCursor().selectedText().toStdString();
     EXPECT_EQ(Log()->textCursor().position(), caret);
-    const QTextBlock added = Log()->document()->findBlockByNumber(1);
+    const QTextBlock added = Log()->document()->findBlockByNumber(failure);
     QTextCursor inside(added);
     inside.setPosition(added.position() + 6); // inside "Não"
     EXPECT_FALSE(inside.charFormat().hasProperty(QTextFormat::ForegroundBrush));
@@ -381,8 +387,8 @@ TEST_F(WindowTest, NewLinesArriveUnselectedInTheBaseLook) {
     form->PintaPalavras();
     EXPECT_FALSE(Log()->textCursor().hasSelection());
     ExpectLogShowsModel(*Log(), form->RichEdit1.log);
-    inside = QTextCursor(Log()->document()->findBlockByNumber(1));
-    inside.setPosition(added.position() + 6);
+    inside = QTextCursor(Log()->document()->findBlockByNumber(failure));
+    inside.setPosition(Log()->document()->findBlockByNumber(failure).position() + 6);
     EXPECT_EQ(inside.charFormat().foreground().color(), QColor(0xFF, 0, 0));
 }
 

@@ -27,6 +27,8 @@ std::string ErrorText(int error) {
         return "O nome do diretório é inválido.";
     case EISDIR:
         return "Acesso negado.";
+    case EINVAL:
+        return "O parâmetro está incorreto.";
     default:
         return std::strerror(error);
     }

@@ -1,5 +1,7 @@
 #include "tests/support/sandbox.h"
 
+#include "tests/support/odbc_sandbox.h"
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -11,6 +13,8 @@ TempDriveMap::TempDriveMap() {
     root_ = std::filesystem::temp_directory_path() / ("olv-test-" + std::to_string(random()));
     std::filesystem::create_directories(root_ / "C");
     std::filesystem::create_directories(root_ / "S");
+    // Data-source keys of the registry are unixODBC's files: never the machine's own.
+    OdbcSandbox(root_ / "odbc").Export();
     settings.drives['C'] = (root_ / "C").string();
     settings.drives['S'] = (root_ / "S").string();
     settings.specialFolders[16] = "C:\\Users\\tecnico\\Desktop";
@@ -65,8 +69,8 @@ void FormSandbox::Rebuild() {
     platform::Platform* services = &os->Services();
     if (clock_) {
         const platform::Platform& real = *services;
-        withClock_.reset(
-            new platform::Platform{real.files, real.processes, *clock_, real.http, real.system, real.ftp, real.zip});
+        withClock_.reset(new platform::Platform{real.files, real.processes, *clock_, real.http, real.system, real.ftp,
+                                                real.zip, real.registry, real.odbcInstaller, real.database});
         services = withClock_.get();
     }
     form = std::make_unique<app::TForm1>(app::Services{*services, host, drives.settings});

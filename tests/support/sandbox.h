@@ -12,7 +12,10 @@
 
 namespace olv::test {
 
-// A fresh folder per test with drives C: and S: under it; removed at the end.
+// A fresh folder per test with drives C: and S: under it; removed at the end. unixODBC's
+// files are moved into its folder "odbc" (see OdbcSandbox); libodbcinst reads the system
+// file's folder once per process, so a process that makes several drive maps keeps the first
+// one's system file.
 class TempDriveMap {
 public:
     TempDriveMap();

@@ -1,6 +1,8 @@
 // ConfigDSN of the stand-in middleware driver: records a data source's attributes in
 // odbc.ini, user or system as the installer's configuration mode says, the way a driver's
-// own setup does.
+// own setup does. Adding a data source that exists updates it: values written into its
+// section before (the data dictionary's path) stay. The SQLite driver behind it is told
+// never to create a database file: a missing dictionary fails the connection.
 #include <odbcinst.h>
 
 #include <cstring>
@@ -55,7 +57,8 @@ extern "C" BOOL INSTAPI ConfigDSN(HWND, WORD request, LPCSTR driver, LPCSTR attr
         return Fail(ODBC_ERROR_INVALID_DSN, "DSN ausente");
     switch (request) {
     case ODBC_ADD_DSN:
-        if (!driver || !SQLWriteDSNToIni(dsn.c_str(), driver))
+        if (!driver || !SQLWritePrivateProfileString(dsn.c_str(), "Driver", driver, "odbc.ini") ||
+            !SQLWritePrivateProfileString(dsn.c_str(), "NoCreat", "1", "odbc.ini"))
             return Fail(ODBC_ERROR_REQUEST_FAILED, "não foi possível gravar a fonte de dados");
         return WriteAttributes(dsn, attributes);
     case ODBC_CONFIG_DSN:

@@ -56,18 +56,7 @@ protected:
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
-    // SQL through the data source with unixODBC's own query tool; rows as "a|b" lines.
-    std::string Query(const std::string& dsn, const std::string& sql) {
-        const auto input = drives_.Root() / "query.sql";
-        std::ofstream(input) << sql << "\n";
-        const std::string command = odbc_.ShellPrefix() + "isql -b -d'|' " + dsn + " < '" + input.string() + "' 2>&1";
-        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-        std::string output;
-        std::array<char, 512> buffer{};
-        while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()))
-            output += buffer.data();
-        return output;
-    }
+    std::string Query(const std::string& dsn, const std::string& sql) { return odbc_.Query(dsn, sql); }
 
     TempDriveMap drives_;
     OdbcSandbox odbc_{drives_.Root() / "odbc"};
@@ -75,6 +64,7 @@ protected:
 
 TEST_F(ConnxSetupTest, AddsAUserDataSourceWithEveryAttribute) {
     const auto database = drives_.Root() / "dtvdat_c.cdd";
+    std::ofstream{database}; // an empty file is an empty SQLite database; a missing one is never made
     ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, {"DSN=DTVDAT", "Server=localhost", "Database=" + database.string(),
                                                 "Description=OLVAXEN INFORMATICA install"}));
     const std::string user = Read(odbc_.UserIni());
@@ -109,6 +99,17 @@ TEST_F(ConnxSetupTest, ConfigureKeepsTheOtherAttributesAndRemoveDeletes) {
 
     ASSERT_TRUE(ConfigDataSource(ODBC_REMOVE_DSN, {"DSN=DTVDAT"}));
     EXPECT_EQ(std::string::npos, Read(odbc_.UserIni()).find("DTVDAT"));
+}
+
+TEST_F(ConnxSetupTest, AddingAnExistingDataSourceKeepsWhatItsSectionHeld) {
+    std::ofstream(odbc_.UserIni()) << "[DTVDAT]\nDATADICTIONARY=c:\\olvaxen\\dat\\dtvdat_c.cdd\n";
+    ASSERT_TRUE(ConfigDataSource(ODBC_ADD_DSN, {"DSN=DTVDAT", "Database=/tmp/a.cdd"}));
+    EXPECT_EQ("[DTVDAT]\nDATADICTIONARY=c:\\olvaxen\\dat\\dtvdat_c.cdd\nDriver=CONNX32\nNoCreat=1\n"
+              "Database=/tmp/a.cdd\n\n",
+              Read(odbc_.UserIni()));
+    // A missing database is not made up: the connection fails.
+    EXPECT_NE(std::string::npos, Query("DTVDAT", "select 1;").find("ERROR")) << Read(odbc_.UserIni());
+    EXPECT_FALSE(std::filesystem::exists("/tmp/a.cdd"));
 }
 
 TEST_F(ConnxSetupTest, RequestWithoutADataSourceNameFails) {

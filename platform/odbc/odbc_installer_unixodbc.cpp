@@ -1,0 +1,129 @@
+#include "platform/odbc/odbc_installer_unixodbc.h"
+
+#include "platform/odbc/odbc_ini.h"
+
+#include <odbcinst.h>
+
+#include <cctype>
+#include <dlfcn.h>
+#include <strings.h>
+
+namespace olv::platform::odbc {
+namespace {
+
+using ConfigDataSourceFunction = BOOL (*)(HWND, WORD, LPCSTR, LPCSTR);
+
+// Windows installer libraries and the host library that does their work.
+struct LibraryName {
+    const char* windows;
+    const char* host;
+};
+constexpr LibraryName kLibraries[] = {{"ODBCCP32.DLL", "libodbcinst.so.2"}};
+
+class DynamicLibrary : public OdbcInstallerLibrary {
+public:
+    explicit DynamicLibrary(void* handle) : handle_(handle, [](void* h) { ::dlclose(h); }) {}
+
+    ConfigDataSourceEntry FindEntry(const std::string& name) override {
+        void* symbol = ::dlsym(handle_.get(), name.c_str());
+        if (!symbol)
+            return {};
+        const auto entry = reinterpret_cast<ConfigDataSourceFunction>(symbol);
+        // The entry keeps the library loaded for as long as it is held.
+        return [entry, library = handle_](DataSourceRequest request, const std::string& driver,
+                                          const std::string& attributes) {
+            return entry(nullptr, static_cast<WORD>(request), driver.c_str(), attributes.c_str()) != 0;
+        };
+    }
+
+private:
+    std::shared_ptr<void> handle_;
+};
+
+void SkipBlanks(const std::string& text, size_t& at) {
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+}
+
+// A double-quoted text at `at`; no escapes, as the tool takes it.
+std::optional<std::string> Quoted(const std::string& text, size_t& at) {
+    SkipBlanks(text, at);
+    if (at >= text.size() || text[at] != '"')
+        return std::nullopt;
+    const size_t end = text.find('"', at + 1);
+    if (end == std::string::npos)
+        return std::nullopt;
+    std::string inner = text.substr(at + 1, end - at - 1);
+    at = end + 1;
+    return inner;
+}
+
+std::vector<std::string> SplitAttributes(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
+        parts.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+bool IsWindowsPath(const std::string& text) {
+    return (text.size() >= 3 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
+            text[2] == '\\') ||
+           text.rfind("\\\\", 0) == 0;
+}
+
+} // namespace
+
+std::optional<ToolAction> ParseToolAction(const std::string& parameters) {
+    const std::string start = "/A {";
+    if (parameters.size() < start.size() || ::strncasecmp(parameters.c_str(), start.c_str(), start.size()) != 0)
+        return std::nullopt;
+    size_t at = start.size();
+    SkipBlanks(parameters, at);
+    ToolAction action;
+    while (at < parameters.size() && std::isalpha(static_cast<unsigned char>(parameters[at])))
+        action.action += static_cast<char>(std::toupper(static_cast<unsigned char>(parameters[at++])));
+    const auto driver = Quoted(parameters, at);
+    const auto attributes = Quoted(parameters, at);
+    SkipBlanks(parameters, at);
+    if (action.action.empty() || !driver || !attributes || at + 1 != parameters.size() || parameters[at] != '}')
+        return std::nullopt;
+    action.driver = *driver;
+    action.attributes = SplitAttributes(*attributes);
+    return action;
+}
+
+std::unique_ptr<OdbcInstallerLibrary> UnixOdbcInstaller::LoadLibrary(const std::string& name) {
+    for (const auto& library : kLibraries) {
+        if (::strcasecmp(name.c_str(), library.windows) != 0)
+            continue;
+        void* handle = ::dlopen(library.host, RTLD_NOW | RTLD_LOCAL);
+        return handle ? std::make_unique<DynamicLibrary>(handle) : nullptr;
+    }
+    return nullptr;
+}
+
+// What odbcconf.exe would do, done here: the attributes go to the installer as a block. A
+// driver of this host cannot open a Windows path, so such a value is given as the host's path.
+Status UnixOdbcInstaller::StartConfigurationTool(const std::string& parameters, const std::string&) {
+    const auto action = ParseToolAction(parameters);
+    if (!action || (action->action != "CONFIGDSN" && action->action != "CONFIGSYSDSN"))
+        return Status::Error("Ação da ferramenta de configuração ODBC não reconhecida: " + parameters);
+    std::string block;
+    for (const std::string& attribute : action->attributes) {
+        const auto equals = attribute.find('=');
+        const std::string value = equals == std::string::npos ? "" : attribute.substr(equals + 1);
+        const auto native = IsWindowsPath(value) ? files_.NativePath(value) : std::nullopt;
+        block += (native ? attribute.substr(0, equals + 1) + *native : attribute) + '\0';
+    }
+    block += '\0';
+    const WORD request = action->action == "CONFIGDSN" ? ODBC_ADD_DSN : ODBC_ADD_SYS_DSN;
+    if (!SQLConfigDataSource(nullptr, request, action->driver.c_str(), block.c_str()))
+        return Status::Error(InstallerError("Falha ao configurar a fonte de dados"));
+    return Status::Ok();
+}
+
+} // namespace olv::platform::odbc
