@@ -11,8 +11,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -451,9 +451,10 @@ TEST_F(WindowTest, ASilentServerKeepsTheWindowAnsweringAndEndsAtItsBound) {
     const std::string timedOut = "*** Erro Connect: Tempo de conexão esgotado: o servidor não respondeu em 1 s";
     const auto lines = LogLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), timedOut), 2) << "the support icon and the client package";
-    // Measured, not a target: far below the connection bound, so a frozen window shows.
+    // Events are promised every 100 ms while a server is waited for; the margin is the probe's
+    // own timer on a busy machine. A frozen wait would show the whole connection bound.
     std::cout << "longest gap between event-loop turns: " << longestGap << " ms\n";
-    EXPECT_LT(longestGap, 1000);
+    EXPECT_LT(longestGap, 150);
 }
 
 TEST_F(WindowTest, TheCloseQuestionWorksWhileAServerKeepsTheRunWaiting) {
@@ -493,15 +494,17 @@ TEST_F(WindowTest, AStopRequestDuringARunSavesTheLogAndCloses) {
     UncheckEverything();
     BoxAnswerer answerer("Não");
     OnceWhen stopDuringRun([this] { return form->RunInProgress() && form->RichEdit1.log.Size() >= 2; },
-                           [this] { system->stop = platform::StopRequest{"pedido de término (SIGTERM)", 143}; });
+                           [this] {
+                               system->stop = platform::StopRequest{"pedido de término (SIGTERM)", 143};
+                           });
     Click(Find<QPushButton>("BitBtn1"));
 
     EXPECT_EQ(answerer.CloseQuestions(), 0);
     EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Interrupted);
     EXPECT_EQ(form->RichEdit1.log.Last(), "*** Instalação interrompida: pedido de término (SIGTERM)");
     ASSERT_FALSE(form->LastSavedLog().empty());
-    EXPECT_TRUE(std::filesystem::exists(drives.Host("C:\\OLVAXEN\\tmp\\" +
-                                                    form->LastSavedLog().substr(form->LastSavedLog().rfind('\\') + 1))));
+    EXPECT_TRUE(std::filesystem::exists(
+        drives.Host("C:\\OLVAXEN\\tmp\\" + form->LastSavedLog().substr(form->LastSavedLog().rfind('\\') + 1))));
     EXPECT_FALSE(window->isVisible());
 }
 
