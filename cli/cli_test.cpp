@@ -52,6 +52,32 @@ size_t FailureLines(const std::string& text) {
     return count;
 }
 
+// Starts the program with `arguments` and the environment's `extra` variables, its output in
+// `output`; the caller waits for it.
+pid_t StartProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
+                   const std::filesystem::path& output) {
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    std::freopen(output.c_str(), "w", stdout);
+    ::dup2(::fileno(stdout), STDERR_FILENO);
+    for (const auto& variable : extra)
+        ::putenv(const_cast<char*>(variable.c_str()));
+    std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(kProgram.c_str(), argv.data());
+    ::_exit(127);
+}
+
+// The exit status of a program that ended by itself; -1 when a signal ended it.
+int ExitStatusOf(pid_t child) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class UnattendedTest : public ::testing::Test {
 protected:
     UnattendedTest() { WriteSettings(closedPort.Number(), "segredo-do-teste"); }
@@ -299,24 +325,16 @@ protected:
 TEST_P(StopRequestTest, MidDownloadSavesTheLogAndLeavesNoTemporaryFile) {
     const int signal = GetParam();
     const auto output = drives.Root() / "saida.txt";
-    const pid_t child = ::fork();
+    const pid_t child = StartProgram(
+        {"--unattended", "--configuracoes", settingsFile.string(), "--desmarcar", "Todos", "--marcar", "Download cnx"},
+        {}, output);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::freopen(output.c_str(), "w", stdout);
-        ::dup2(::fileno(stdout), STDERR_FILENO);
-        ::execl(kProgram.c_str(), kProgram.c_str(), "--unattended", "--configuracoes", settingsFile.c_str(),
-                "--desmarcar", "Todos", "--marcar", "Download cnx", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!DownloadUnderWay() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(DownloadUnderWay()) << Slurp(output);
     ::kill(child, signal);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself\n" << Slurp(output);
-    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    EXPECT_EQ(ExitStatusOf(child), 128 + signal) << Slurp(output);
 
     EXPECT_EQ(Saved("C:\\OLVAXEN\\install"), std::vector<std::string>{});
     const auto saved = Saved("C:\\OLVAXEN\\tmp");
@@ -330,6 +348,32 @@ TEST_P(StopRequestTest, MidDownloadSavesTheLogAndLeavesNoTemporaryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopRequestTest, ::testing::Values(SIGTERM, SIGINT));
+
+// Whether the process handles `signal` itself, as /proc tells.
+bool Catches(pid_t process, int signal) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1U;
+    }
+    return false;
+}
+
+// The window, on Qt's offscreen screen, asked to stop from outside while it waits for the
+// technician: it closes and the program ends with the signal's status.
+TEST_F(UnattendedTest, AStopRequestClosesTheWindowWithTheSignalsStatus) {
+    const auto output = drives.Root() / "saida.txt";
+    const pid_t child = StartProgram({"--configuracoes", settingsFile.string()},
+                                     {"DISPLAY=:olv-teste", "QT_QPA_PLATFORM=offscreen"}, output);
+    ASSERT_GE(child, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Catches(child, SIGTERM) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(Catches(child, SIGTERM)) << Slurp(output);
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(ExitStatusOf(child), 143) << Slurp(output);
+    EXPECT_FALSE(std::filesystem::exists(drives.Host("C:\\OLVAXEN"))); // nothing was installed
+}
 
 } // namespace
 } // namespace olv::cli
