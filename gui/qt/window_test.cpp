@@ -175,6 +175,14 @@ protected:
             Click(Find<QCheckBox>(name));
         Click(RadioItem("RadioGroup1", "Re-Instalar"));
     }
+    // The window again, with every option of the run off, over an FTP server that takes the
+    // connection and never answers.
+    void OpenOnSilentServer(const test::SilentPort& silent, int connectSeconds) {
+        drives.settings.ftpPort = silent.Number();
+        drives.settings.ftpConnectSeconds = connectSeconds;
+        Open();
+        UncheckEverything();
+    }
     void Screenshot(const QString& name) const {
         const QString folder = QString(OLV_BINARY_DIR) + "/screenshots";
         QDir().mkpath(folder);
@@ -426,10 +434,7 @@ TEST_F(WindowTest, ComingBackToTheLogAfterARunOnTheSecondTabShowsItsEnd) {
 // answering, and the connection bound of the settings ends each wait.
 TEST_F(WindowTest, ASilentServerKeepsTheWindowAnsweringAndEndsAtItsBound) {
     const test::SilentPort silent;
-    drives.settings.ftpPort = silent.Number();
-    drives.settings.ftpConnectSeconds = 1;
-    Open();
-    UncheckEverything();
+    OpenOnSilentServer(silent, 1);
     ShowTab(1);
     Click(Find<QCheckBox>("CheckBox1")); // "Download cnx": its failure aborts the run
     ShowTab(0);
@@ -459,10 +464,7 @@ TEST_F(WindowTest, ASilentServerKeepsTheWindowAnsweringAndEndsAtItsBound) {
 
 TEST_F(WindowTest, TheCloseQuestionWorksWhileAServerKeepsTheRunWaiting) {
     const test::SilentPort silent;
-    drives.settings.ftpPort = silent.Number();
-    drives.settings.ftpConnectSeconds = 600;
-    Open();
-    UncheckEverything();
+    OpenOnSilentServer(silent, 600);
     BoxAnswerer answerer("Sim");
     // Closed once the run has waited a little on the support icon's server.
     QElapsedTimer waiting;
@@ -488,10 +490,7 @@ TEST_F(WindowTest, TheCloseQuestionWorksWhileAServerKeepsTheRunWaiting) {
 // without asking; the run says why and saves its log.
 TEST_F(WindowTest, AStopRequestDuringARunSavesTheLogAndCloses) {
     const test::SilentPort silent;
-    drives.settings.ftpPort = silent.Number();
-    drives.settings.ftpConnectSeconds = 600;
-    Open();
-    UncheckEverything();
+    OpenOnSilentServer(silent, 600);
     BoxAnswerer answerer("Não");
     OnceWhen stopDuringRun([this] { return form->RunInProgress() && form->RichEdit1.log.Size() >= 2; },
                            [this] {

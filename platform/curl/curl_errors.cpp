@@ -1,20 +1,13 @@
 #include "platform/curl/curl_errors.h"
 
-#include <algorithm>
-#include <iterator>
+#include "platform/error_meanings.h"
 
 namespace olv::platform::curl {
 namespace {
 
-struct Meaning {
-    CURLcode code;
-    ErrorKind kind;
-    const char* text;
-};
-
 // The libcurl results a transfer with the maker's servers can end with. Where the server
 // answered, the session keeps its reply instead; these words are for the rest.
-constexpr Meaning kMeanings[] = {
+constexpr ErrorMeaning<CURLcode> kMeanings[] = {
     {CURLE_COULDNT_RESOLVE_PROXY, ErrorKind::Network, "Servidor proxy não encontrado"},
     {CURLE_COULDNT_RESOLVE_HOST, ErrorKind::Network, "Nome do servidor não encontrado"},
     {CURLE_COULDNT_CONNECT, ErrorKind::Network, "Não foi possível conectar ao servidor"},
@@ -54,9 +47,8 @@ constexpr Meaning kMeanings[] = {
 } // namespace
 
 Status CurlStatus(CURLcode code, const std::string& server) {
-    const auto* meaning =
-        std::find_if(std::begin(kMeanings), std::end(kMeanings), [code](const Meaning& m) { return m.code == code; });
-    if (meaning == std::end(kMeanings))
+    const auto* meaning = FindMeaning(kMeanings, code);
+    if (!meaning)
         return Status::Error(ErrorKind::Other, "Falha de comunicação (código " + std::to_string(code) + ")");
     std::string text = meaning->text;
     if (!server.empty() && (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST))

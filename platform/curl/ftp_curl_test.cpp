@@ -49,6 +49,17 @@ protected:
         return session;
     }
 
+    // Logs in on a port that takes the connection and never answers.
+    Status ConnectToSilentServer(NetworkWait wait) {
+        const test::SilentPort silent;
+        auto session = client.NewSession(std::move(wait));
+        FtpLogin login = Login();
+        login.port = silent.Number();
+        const Status connected = session->Connect(login);
+        EXPECT_FALSE(session->Connected());
+        return connected;
+    }
+
     // Files of the local folder, to see that nothing was left behind.
     std::vector<std::string> LocalNames() const {
         std::vector<std::string> names;
@@ -168,26 +179,17 @@ struct IdleWork {
 };
 
 TEST_F(CurlFtpTest, AServerThatAcceptsAndNeverAnswersEndsTheConnectionAtItsBound) {
-    const test::SilentPort silent;
     IdleWork idle;
-    auto session = client.NewSession(idle.Wait(std::chrono::seconds(1), std::chrono::seconds(30)));
-    FtpLogin login = Login();
-    login.port = silent.Number();
-    const Status connected = session->Connect(login);
+    const Status connected = ConnectToSilentServer(idle.Wait(std::chrono::seconds(1), std::chrono::seconds(30)));
     EXPECT_EQ(connected.kind, ErrorKind::Network);
     EXPECT_EQ(connected.message, "Tempo de conexão esgotado: o servidor não respondeu em 1 s");
-    EXPECT_FALSE(session->Connected());
     EXPECT_GT(idle.calls, 0); // the wait kept the caller's events going
 }
 
 TEST_F(CurlFtpTest, IdleWorkThatSaysStopEndsTheWait) {
-    const test::SilentPort silent;
     IdleWork idle;
     idle.stopAfter = 3;
-    auto session = client.NewSession(idle.Wait(std::chrono::seconds(600), std::chrono::seconds(600)));
-    FtpLogin login = Login();
-    login.port = silent.Number();
-    const Status connected = session->Connect(login);
+    const Status connected = ConnectToSilentServer(idle.Wait(std::chrono::seconds(600), std::chrono::seconds(600)));
     EXPECT_EQ(connected.kind, ErrorKind::Interrupted);
     EXPECT_EQ(connected.message, "Transferência interrompida");
     EXPECT_EQ(idle.calls, 3);

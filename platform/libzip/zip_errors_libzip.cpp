@@ -1,22 +1,15 @@
 #include "platform/libzip/zip_errors_libzip.h"
 
+#include "platform/error_meanings.h"
 #include "platform/posix/errors.h"
 #include "platform/zlib/zip_errors.h"
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 namespace olv::platform::libzip {
 namespace {
 
-struct Meaning {
-    int code;
-    ErrorKind kind;
-    const char* text;
-};
-
-constexpr Meaning kMeanings[] = {
+constexpr ErrorMeaning<int> kMeanings[] = {
     {ZIP_ER_MULTIDISK, ErrorKind::Other, zlib::kMultiDisk},
     {ZIP_ER_RENAME, ErrorKind::Other, "Não foi possível renomear o arquivo temporário"},
     {ZIP_ER_CLOSE, ErrorKind::Other, "Não foi possível fechar o arquivo zip"},
@@ -56,9 +49,8 @@ Status ZipErrorStatus(const zip_error_t& error) {
     const int code = zip_error_code_zip(&error);
     if (code == ZIP_ER_ZLIB)
         return zlib::ZlibError(zip_error_code_system(&error));
-    const auto* meaning =
-        std::find_if(std::begin(kMeanings), std::end(kMeanings), [code](const Meaning& m) { return m.code == code; });
-    if (meaning == std::end(kMeanings))
+    const auto* meaning = FindMeaning(kMeanings, code);
+    if (!meaning)
         return Status::Error(ErrorKind::Other, "Erro do leitor de zip (código " + std::to_string(code) + ")");
     if (zip_error_system_type(&error) != ZIP_ET_SYS || zip_error_code_system(&error) == 0)
         return Status::Error(meaning->kind, meaning->text);
