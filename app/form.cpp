@@ -6,12 +6,18 @@
 #include "dataaccess/database_check.h"
 #include "dataaccess/registered_dictionaries.h"
 #include "install/installation_run.h"
+#include "tools/drive_mapping.h"
+#include "tools/maintenance_tools.h"
+#include "tools/program_start.h"
+#include "tools/server_discovery.h"
+#include "tools/write_permissions.h"
 
 namespace olv::app {
 
 TForm1::TForm1(Services services) : FormModel(services) {
     BindHandlers();
     BindDataSourceHandlers();
+    BindToolHandlers();
 }
 
 void TForm1::BindHandlers() {
@@ -125,6 +131,72 @@ void TForm1::RadioGroup2Click() {
         PageControl1.SetActivePage(1);
 }
 
+// Network and maintenance tools of the second tab.
+
+void TForm1::BindToolHandlers() {
+    BitBtn17.onClick = [this] { BitBtn17Click(); };
+    BitBtn20.onClick = [this] { BitBtn20Click(); };
+    BitBtn7.onClick = [this] { BitBtn7Click(); };
+    BitBtn8.onClick = [this] { BitBtn8Click(); };
+    BitBtn9.onClick = [this] { BitBtn9Click(); };
+    BitBtn10.onClick = [this] { BitBtn10Click(); };
+    BitBtn11.onClick = [this] { BitBtn11Click(); };
+    Button1.onClick = [this] { Button1Click(); };
+    BitBtn4.onClick = [this] { BitBtn4Click(); };
+    BitBtn13.onClick = [this] { BitBtn13Click(); };
+}
+
+void TForm1::BitBtn17Click() {
+    tools::MapServerDrive(*this, Edit4.Text(), Edit5.Text());
+    Edit7.SetText(tools::ServerDictionaryPath(Edit7.Text()));
+}
+
+void TForm1::BitBtn20Click() {
+    Label9.SetCaption("---");
+    const tools::SiteFields found = tools::DiscoverServer(
+        Os().files, Config().firstServerCandidate, Config().secondServerCandidate,
+        {Edit1.Text(), Edit5.Text(), Edit7.Text(), Label9.Caption(), Label11.Caption(), Label16.Caption()});
+    Edit1.SetText(found.installRoot);
+    Edit5.SetText(found.serverName);
+    Edit7.SetText(found.dictionaryPath);
+    Label9.SetCaption(found.letterStatus);
+    Label11.SetCaption(found.serverStatus);
+    Label16.SetCaption(found.dictionaryStatus);
+}
+
+void TForm1::BitBtn7Click() {
+    tools::OpenDbExplorer(*this, Edit1.Text());
+}
+
+void TForm1::BitBtn8Click() {
+    tools::StartProgram(*this, "regedit.exe");
+}
+
+void TForm1::BitBtn9Click() {
+    tools::StartProgram(*this, "odbcad32.exe");
+}
+
+void TForm1::BitBtn10Click() {
+    tools::OpenInNotepad(*this, Edit1.Text() + "olvaxen\\exe\\estacao.ini");
+}
+
+void TForm1::BitBtn11Click() {
+    tools::OpenInNotepad(*this, Edit1.Text() + "olvaxen\\config.ini");
+}
+
+void TForm1::Button1Click() {
+    tools::StartProgram(*this, "useraccountcontrolsettings.exe");
+}
+
+// One press shows the check list, the next hides it; the ticks stay.
+void TForm1::BitBtn4Click() {
+    CheckListBox1.SetVisible(!CheckListBox1.Visible());
+}
+
+void TForm1::BitBtn13Click() {
+    tools::TestWritePermissions(*this, Edit4.Text(), ListBox2.items);
+}
+
 // The data source DTVDAT and its database.
 
 void TForm1::BindDataSourceHandlers() {
@@ -179,7 +251,7 @@ void TForm1::BitBtn16Click() {
 
 // "Testar Connx dtvdat"
 void TForm1::Button2Click() {
-    if (DatabaseWaiting() || !DB_S)
+    if (DatabaseWaiting())
         return;
     PageControl1.SetActivePage(0);
     dataaccess::ShowProgramFolder(*this, Edit1.Text());

@@ -23,6 +23,18 @@ public:
     void CheckBox15Click();
     void RadioGroup2Click();
 
+    // Network and maintenance tools of the second tab.
+    void BitBtn17Click(); // "Mapear"
+    void BitBtn20Click(); // "Descobrir Servidor"
+    void BitBtn7Click();  // "DbExplorer"
+    void BitBtn8Click();  // "RegEdit"
+    void BitBtn9Click();  // "Odbc"
+    void BitBtn10Click(); // "Estação"
+    void BitBtn11Click(); // "Config"
+    void Button1Click();  // "Abrir UAC"
+    void BitBtn4Click();  // "Check-List"
+    void BitBtn13Click(); // "Permissões"
+
     // The data source DTVDAT and its database (second tab).
     void BitBtn15Click();
     void BitBtn14Click();
@@ -40,10 +52,11 @@ public:
 
 private:
     void BindHandlers();
+    void BindToolHandlers();
     void BindDataSourceHandlers();
     // While the database is being waited for, the actions on the data source wait their turn:
     // a click on one of them is ignored, as "Instalar" is during a run.
-    bool DatabaseWaiting() const { return DB_S && DB_S->Busy(); }
+    bool DatabaseWaiting() const { return DB_S->Busy(); }
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
     std::string lastSavedLog_;

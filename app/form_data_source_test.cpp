@@ -106,7 +106,7 @@ public:
         const platform::Platform& real = sandbox.os->Services();
         os = std::make_unique<platform::Platform>(platform::Platform{real.files, real.processes, real.clock, real.http,
                                                                      real.system, real.ftp, real.zip, registry,
-                                                                     installer, real.database});
+                                                                     installer, real.database, real.network});
         form = std::make_unique<TForm1>(Services{*os, sandbox.host, sandbox.drives.settings});
         form->passMilliseconds = 0;
     }

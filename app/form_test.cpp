@@ -67,7 +67,7 @@ protected:
         const platform::Platform& real = sandbox.os->Services();
         services = std::make_unique<platform::Platform>(
             platform::Platform{real.files, real.processes, real.clock, real.http, system, real.ftp, real.zip,
-                               real.registry, real.odbcInstaller, real.database});
+                               real.registry, real.odbcInstaller, real.database, real.network});
         form = std::make_unique<TForm1>(Services{*services, sandbox.host, sandbox.drives.settings});
     }
     void Put(const std::string& name, const std::string& bytes) const {

@@ -1,6 +1,7 @@
 // The unattended mode, run as the technician runs it: the real program in a temporary drive map.
 #include "tests/support/closed_port.h"
 #include "tests/support/ftp_server.h"
+#include "tests/support/install_support.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/shell_quote.h"
 #include "tests/support/terminal_run.h"
@@ -237,6 +238,25 @@ TEST_F(UnattendedTest, HelpListsTheOptionsAndExitStatus) {
     for (const char* text : {"--press", "--raiz", "--letra", "--servidor", "--reinstalar", "--estacao", "--marcar",
                              "--configuracoes", "--resultado", "--version", "Código de saída", "  3 ", "  143 "})
         EXPECT_NE(r.output.find(text), std::string::npos) << text;
+}
+
+// Buttons whose outcome the window shows outside the log print it after the press.
+TEST_F(UnattendedTest, MaintenanceButtonsPrintWhatTheWindowWouldShow) {
+    std::ofstream(settingsFile, std::ios::app) << "[ferramentas]\nregedit.exe =\n";
+    for (const char* folder : {"S:\\olvaxen\\exe", "S:\\olvaxen\\dat", "S:\\olvaxen\\connx"})
+        std::filesystem::create_directories(drives.Host(folder));
+    const Result r = Run(WithSettings() + "--press 'Descobrir Servidor' --press Check-List --press Permissões "
+                                          "--press RegEdit --press Config");
+    // "Config" finds no config.ini: a failure line, so the presses end with failures.
+    EXPECT_EQ(r.status, 3) << r.output;
+    const auto lines = Lines(r.output);
+    EXPECT_TRUE(test::ContainsInOrder(
+        lines, {"CDD Novo: S:\\olvaxen\\dat\\dtvdat_s.cdd", "Situação da letra: Já existe.",
+                "Situação do servidor: \\\\SERVIDOR\\c não encontrado.   \\\\SERVER\\c não encontrado.",
+                "Situação do CDD Novo: Não encontrado.", "[ ] - Se for uma re-instalação, conferir pasta DAT",
+                "[ ] Download emulador Bematech e Download VSPE", "regedit.exe não tem equivalente neste computador.",
+                "Abrir C:\\olvaxen\\config.ini", "*** Não encontrado: C:\\olvaxen\\config.ini"}));
+    EXPECT_EQ(4u, test::LinesStartingWith(lines, "Consegui gravar : S:\\olvaxen\\").size()) << r.output;
 }
 
 TEST_F(UnattendedTest, VersionIsTheWindowsVersion) {

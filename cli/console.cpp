@@ -2,12 +2,14 @@
 
 #include "cli/console_output.h"
 #include "cli/form_options.h"
+#include "cli/press_echo.h"
 #include "cli/run_result.h"
 #include "platform/replacing_file.h"
 
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 namespace olv::cli {
@@ -36,7 +38,7 @@ Status WriteResult(const std::string& path, const std::string& json) {
 class Invocation {
 public:
     Invocation(const Options& options, app::TForm1& form, ConsoleHost& host, ConsoleOutput& output)
-        : options_(options), form_(form), host_(host), output_(output) {}
+        : options_(options), form_(form), host_(host), output_(output), echo_(form) {}
 
     int Run();
 
@@ -49,6 +51,7 @@ private:
     app::TForm1& form_;
     ConsoleHost& host_;
     ConsoleOutput& output_;
+    PressEcho echo_;
     RunResult result_;
 };
 
@@ -76,6 +79,9 @@ int Invocation::Run() {
 void Invocation::Press(const std::string& name) {
     app::Button* button = FindButton(form_, name);
     button->Click();
+    std::ostringstream changes;
+    echo_.PrintChanges(changes);
+    output_.Print(changes.str());
     if (button != &form_.BitBtn1)
         return;
     result_.ran = true;

@@ -80,6 +80,15 @@ void ConsoleOutput::ControlChanged(const app::Control& control) {
     DrawProgress();
 }
 
+void ConsoleOutput::Print(const std::string& text) {
+    if (text.empty())
+        return;
+    ClearProgress();
+    std::fputs(text.c_str(), out_);
+    std::fflush(out_);
+    DrawProgress();
+}
+
 void ConsoleOutput::Note(const std::string& text) {
     ClearProgress();
     std::fputs(text.c_str(), err_);

@@ -27,6 +27,8 @@ public:
     void LinesPainted(size_t, size_t) override {}
     void ControlChanged(const app::Control& control) override;
 
+    // Lines for standard output besides the log's, apart from the gauges' line.
+    void Print(const std::string& text);
     // Text for the technician on standard error, apart from the gauges' line (which it ends).
     void Note(const std::string& text);
 

@@ -183,8 +183,9 @@ TEST_F(StationCopyTest, AFailedCopyIsLoggedAndTheOldFileStaysKept) {
     Write(kServer, Fixture("estacao_C.ini"));
     const platform::Platform& real = sandbox.os->Services();
     FilesWithoutCopy files(real.files);
-    platform::Platform services{files,    real.processes, clock,         real.http,          real.system,
-                                real.ftp, real.zip,       real.registry, real.odbcInstaller, real.database};
+    platform::Platform services{files,       real.processes, clock,         real.http,          real.system,
+                                real.ftp,    real.zip,       real.registry, real.odbcInstaller, real.database,
+                                real.network};
     app::TForm1 form(app::Services{services, sandbox.host, sandbox.drives.settings});
     form.BitBtn18.Click();
     EXPECT_EQ(form.RichEdit1.log.Size(), 2u);

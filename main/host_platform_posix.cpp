@@ -7,6 +7,7 @@
 #include "platform/odbc/registry_odbc.h"
 #include "platform/posix/clock_posix.h"
 #include "platform/posix/files_posix.h"
+#include "platform/posix/network_posix.h"
 #include "platform/posix/processes_posix.h"
 #include "platform/posix/registry_file.h"
 #include "platform/posix/system_info_posix.h"
@@ -19,9 +20,9 @@ class PosixHostPlatform : public HostPlatform {
 public:
     explicit PosixHostPlatform(const Settings& settings)
         : files_(settings), processes_(settings, files_), system_(settings), stateRegistry_(settings.stateFolder),
-          registry_(stateRegistry_),
-          odbcInstaller_(files_), services_{files_, processes_, clock_,    http_,          system_,
-                                            ftp_,   *zip_,      registry_, odbcInstaller_, database_} {}
+          registry_(stateRegistry_), odbcInstaller_(files_),
+          network_(settings, files_), services_{files_, processes_, clock_,         http_,     system_, ftp_,
+                                                *zip_,  registry_,  odbcInstaller_, database_, network_} {}
 
     Platform& Services() override { return services_; }
 
@@ -37,6 +38,7 @@ private:
     odbc::OdbcRegistry registry_;
     odbc::UnixOdbcInstaller odbcInstaller_;
     odbc::UnixOdbcDatabase database_;
+    posix::PosixNetwork network_;
     Platform services_;
 };
 

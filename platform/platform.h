@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/ftp.h"
 #include "platform/http.h"
+#include "platform/network.h"
 #include "platform/odbc_database.h"
 #include "platform/odbc_installer.h"
 #include "platform/processes.h"
@@ -24,6 +25,7 @@ struct Platform {
     Registry& registry;
     OdbcInstaller& odbcInstaller;
     Database& database;
+    Network& network;
 };
 
 } // namespace olv::platform

@@ -12,6 +12,9 @@ enum class WindowShow { Normal, Hidden };
 class Processes {
 public:
     virtual ~Processes() = default;
+    // Whether a Windows tool ("regedit.exe") has an equivalent that can be started on this
+    // host. A program named by its path is not a tool: true.
+    virtual bool HasTool(const std::string& file) = 0;
     // Executable names of every running process, as the system reports them.
     virtual std::vector<std::string> Snapshot() = 0;
     // Starts a program (a Windows path or a tool name) without waiting for it. Arguments
@@ -19,6 +22,10 @@ public:
     // never passes them through a command interpreter.
     virtual Status Start(const std::string& file, const std::string& arguments, const std::string& workingFolder,
                          WindowShow show) = 0;
+    // The same with the arguments one by one, each handed over exactly as given: for paths and
+    // names typed by the user, which may hold blanks or quotes.
+    virtual Status StartWithArguments(const std::string& file, const std::vector<std::string>& arguments,
+                                      const std::string& workingFolder, WindowShow show) = 0;
 };
 
 } // namespace olv::platform

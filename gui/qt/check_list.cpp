@@ -10,10 +10,12 @@ namespace olv::qt {
 namespace {
 
 constexpr int kColumns = 2;
+constexpr int kGap = 3; // between the list and the control that toggles it
 
 } // namespace
 
-CheckListView::CheckListView(app::CheckListBox& model, QWidget* parent) : QTableWidget(parent), model_(model) {
+CheckListView::CheckListView(app::CheckListBox& model, QWidget* parent, QWidget* toggle)
+    : QTableWidget(parent), model_(model), toggle_(toggle) {
     setColumnCount(kColumns);
     horizontalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -24,7 +26,16 @@ CheckListView::CheckListView(app::CheckListBox& model, QWidget* parent) : QTable
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { Ticked(item); });
     parent->installEventFilter(this);
-    setGeometry(parent->rect());
+    toggle->installEventFilter(this);
+    setGeometry(Area());
+}
+
+QRect CheckListView::Area() const {
+    const QRect whole = parentWidget()->rect();
+    const QRect toggle(toggle_->mapTo(parentWidget(), QPoint(0, 0)), toggle_->size());
+    const QRect above(whole.left(), whole.top(), whole.width(), toggle.top() - kGap - whole.top());
+    const QRect below(whole.left(), toggle.bottom() + 1 + kGap, whole.width(), whole.bottom() - toggle.bottom() - kGap);
+    return above.height() >= below.height() ? above : below;
 }
 
 int CheckListView::RowsPerColumn() const {
@@ -70,8 +81,9 @@ void CheckListView::Ticked(QTableWidgetItem* item) {
 }
 
 bool CheckListView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
+    const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if ((watched == parent() || watched == toggle_) && moved)
+        setGeometry(Area());
     return QTableWidget::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The check list: its rows in two columns, filled column by column, each with a tick box. When
-// shown it lies over the whole of its parent, in front of the parent's other controls.
+// shown it lies in front of its parent's other controls, over the larger part of the parent
+// above or below the control that shows and hides it, so that control stays reachable.
 #include "app/controls.h"
 
 #include <QTableWidget>
@@ -9,7 +10,8 @@ namespace olv::qt {
 
 class CheckListView : public QTableWidget {
 public:
-    CheckListView(app::CheckListBox& model, QWidget* parent);
+    // `toggle` is a control inside `parent`.
+    CheckListView(app::CheckListBox& model, QWidget* parent, QWidget* toggle);
     // Draws the model's rows and ticks again.
     void Refresh();
 
@@ -19,10 +21,13 @@ protected:
 
 private:
     int RowsPerColumn() const;
+    // Where the list lies in its parent.
+    QRect Area() const;
     void Rebuild();
     void Ticked(QTableWidgetItem* item);
 
     app::CheckListBox& model_;
+    QWidget* toggle_;
     size_t shownItems_ = static_cast<size_t>(-1);
 };
 

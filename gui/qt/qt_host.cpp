@@ -40,7 +40,10 @@ void QtHost::Pause(int ms) {
 }
 
 void QtHost::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, ToQString(text), QMessageBox::Ok, window_);
+    // A carriage return alone breaks the line in a Windows message box; here a line feed does.
+    QString shown = ToQString(text);
+    shown.replace("\r\n", "\n").replace('\r', '\n');
+    QMessageBox box(QMessageBox::NoIcon, kBoxTitle, shown, QMessageBox::Ok, window_);
     box.exec();
 }
 

@@ -123,7 +123,7 @@ QWidget* SitePanel(app::TForm1& form, Bindings& b, QWidget* parent) {
     // The hidden lists hold data for the handlers; they take no room.
     layout->addWidget(b.ListBox(form.ListBox1, panel));
     layout->addWidget(b.ListBox(form.ListBox2, panel));
-    auto* checkList = new CheckListView(form.CheckListBox1, panel);
+    auto* checkList = new CheckListView(form.CheckListBox1, panel, panel->findChild<QWidget*>("BitBtn4"));
     b.Bind(form.CheckListBox1, checkList, {QPalette::Text, QPalette::Base, false},
            [checkList] { checkList->Refresh(); });
     return panel;

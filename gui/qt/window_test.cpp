@@ -137,7 +137,7 @@ protected:
         system = std::make_unique<StoppableSystem>(real.system);
         services = std::make_unique<platform::Platform>(
             platform::Platform{real.files, real.processes, real.clock, real.http, *system, real.ftp, real.zip,
-                               real.registry, real.odbcInstaller, real.database});
+                               real.registry, real.odbcInstaller, real.database, real.network});
         form = std::make_unique<app::TForm1>(app::Services{*services, host, drives.settings});
         form->passMilliseconds = 0;
         window = std::make_unique<MainWindow>(*form, host);
@@ -573,12 +573,17 @@ TEST_F(WindowTest, FecharClosesWhenIdleWithoutAsking) {
     EXPECT_TRUE(answerer.texts.isEmpty());
 }
 
-TEST_F(WindowTest, CheckListCoversTheLowerPanelAndKeepsItsTicks) {
+TEST_F(WindowTest, CheckListCoversTheLowerPanelAndItsButtonStaysReachable) {
     ShowTab(1);
-    form->CheckListBox1.SetVisible(true);
+    auto* button = Find<QPushButton>("BitBtn4");
     auto* list = Find<QTableWidget>("CheckListBox1");
+    Click(button);
     EXPECT_TRUE(list->isVisible());
-    EXPECT_EQ(list->geometry(), Find<QWidget>("Panel2")->rect());
+    const QRect panel = Find<QWidget>("Panel2")->rect();
+    const QRect buttonArea(button->mapTo(Find<QWidget>("Panel2"), QPoint(0, 0)), button->size());
+    EXPECT_EQ(list->width(), panel.width());
+    EXPECT_GT(list->height(), panel.height() / 2);
+    EXPECT_FALSE(list->geometry().intersects(buttonArea)); // the list never hides its own button
     EXPECT_EQ(list->columnCount(), 2);
     EXPECT_EQ(list->item(0, 0)->text(), ToQString(form->CheckListBox1.items.front()));
     EXPECT_EQ(list->item(0, 1)->text(), ToQString(form->CheckListBox1.items[16]));
@@ -587,9 +592,28 @@ TEST_F(WindowTest, CheckListCoversTheLowerPanelAndKeepsItsTicks) {
 
     Screenshot("checklist.png");
 
-    form->CheckListBox1.SetVisible(false);
-    form->CheckListBox1.SetVisible(true);
+    Click(button); // the same button hides it
+    EXPECT_FALSE(list->isVisible());
+    Click(button);
+    EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->item(1, 0)->checkState(), Qt::Checked);
+
+    window->resize(650, 734); // the list follows the panel and its button
+    QCoreApplication::processEvents();
+    const QRect movedButton(button->mapTo(Find<QWidget>("Panel2"), QPoint(0, 0)), button->size());
+    EXPECT_EQ(list->width(), Find<QWidget>("Panel2")->width());
+    EXPECT_FALSE(list->geometry().intersects(movedButton));
+}
+
+// "Mapear" shows its two results in one box, one per line.
+TEST_F(WindowTest, MapearShowsBothResultsInOneBox) {
+    ShowTab(1);
+    BoxAnswerer answerer("OK");
+    form->Edit4.SetText("1:");
+    Click(Find<QPushButton>("BitBtn17"));
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_EQ(answerer.texts.front().toStdString(),
+              "*** Err=1200 ATENÇÃO Letra inválida na rede.\nNão encontrei 1:\\olvaxen\\dat\\dtvdat_s.cdd");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/posix/files_posix.h"
 
 #include "platform/posix/errors.h"
+#include "platform/posix/mounted_shares.h"
 #include "text/names.h"
 #include "text/paths.h"
 
@@ -95,14 +96,31 @@ std::optional<std::string> PosixFiles::Resolve(const WindowsPath& path) const {
             return std::nullopt;
         native = drive->second;
     } else {
-        const auto share = shares_.find(path.root);
-        if (share == shares_.end())
+        const auto share = ShareFolder(path.root);
+        if (!share)
             return std::nullopt;
-        native = share->second;
+        native = *share;
     }
     for (const auto& part : path.components)
         native += "/" + MatchEntry(native, part);
     return native;
+}
+
+std::optional<std::string> PosixFiles::DriveFolder(char letter) const {
+    const auto drive = drives_.find(letter);
+    return drive == drives_.end() ? std::nullopt : std::optional<std::string>(drive->second);
+}
+
+void PosixFiles::BindDrive(char letter, const std::string& hostFolder) {
+    drives_[letter] = hostFolder;
+}
+
+std::optional<std::string> PosixFiles::ShareFolder(const std::string& share) const {
+    if (const auto known = shares_.find(share); known != shares_.end())
+        return known->second;
+    const auto mounted = MountedShares();
+    const auto found = mounted.find(share);
+    return found == mounted.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
 
 std::optional<std::string> PosixFiles::NativePath(const std::string& path) {

@@ -24,6 +24,14 @@ public:
     std::string GetCurrentDirectory() override;
     std::optional<std::string> NativePath(const std::string& path) override;
 
+    // The drive map as the network connections of this run change it: a drive letter
+    // (upper case) bound to a host folder lives until the program ends.
+    std::optional<std::string> DriveFolder(char letter) const;
+    void BindDrive(char letter, const std::string& hostFolder);
+    // The host folder of a share "\\SERVER\SHARE" (upper case): one of the settings, else one
+    // this machine has mounted.
+    std::optional<std::string> ShareFolder(const std::string& share) const;
+
 private:
     std::optional<WindowsPath> Parse(const std::string& path) const;
     std::optional<std::string> Resolve(const WindowsPath& path) const;

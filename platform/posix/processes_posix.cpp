@@ -88,6 +88,13 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
     return parts;
 }
 
+bool PosixProcesses::HasTool(const std::string& file) {
+    if (HasFolder(file))
+        return true;
+    const auto tool = tools_.find(text::UpperAscii(file));
+    return tool != tools_.end() && !tool->second.empty();
+}
+
 std::vector<std::string> PosixProcesses::Snapshot() {
     std::vector<std::string> names;
     DIR* proc = ::opendir("/proc");
@@ -109,7 +116,12 @@ std::vector<std::string> PosixProcesses::Snapshot() {
 }
 
 Status PosixProcesses::Start(const std::string& file, const std::string& arguments, const std::string& workingFolder,
-                             WindowShow) {
+                             WindowShow show) {
+    return StartWithArguments(file, SplitCommandLine(arguments), workingFolder, show);
+}
+
+Status PosixProcesses::StartWithArguments(const std::string& file, const std::vector<std::string>& arguments,
+                                          const std::string& workingFolder, WindowShow) {
     std::vector<std::string> argv;
     if (HasFolder(file)) {
         const auto native = files_.NativePath(file);
@@ -121,16 +133,15 @@ Status PosixProcesses::Start(const std::string& file, const std::string& argumen
         argv.push_back(*native);
     } else {
         // A Windows tool: its host equivalent, or nothing when there is none.
-        const auto tool = tools_.find(text::UpperAscii(file));
-        if (tool == tools_.end() || tool->second.empty())
+        if (!HasTool(file))
             return ErrnoStatus(ENOENT);
-        argv = SplitCommandLine(tool->second);
+        argv = SplitCommandLine(tools_.at(text::UpperAscii(file)));
     }
     const bool tool = !HasFolder(file);
-    for (auto& argument : SplitCommandLine(arguments)) {
+    for (const auto& argument : arguments) {
         // A host tool cannot open a Windows path: give it the host's own path.
         const auto native = tool && IsWindowsPath(argument) ? files_.NativePath(argument) : std::nullopt;
-        argv.push_back(native ? *native : std::move(argument));
+        argv.push_back(native ? *native : argument);
     }
 
     std::string folder;

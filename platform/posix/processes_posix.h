@@ -8,9 +8,12 @@ namespace olv::platform::posix {
 class PosixProcesses : public Processes {
 public:
     PosixProcesses(const Settings& settings, Files& files) : tools_(settings.tools), files_(files) {}
+    bool HasTool(const std::string& file) override;
     std::vector<std::string> Snapshot() override;
     Status Start(const std::string& file, const std::string& arguments, const std::string& workingFolder,
                  WindowShow show) override;
+    Status StartWithArguments(const std::string& file, const std::vector<std::string>& arguments,
+                              const std::string& workingFolder, WindowShow show) override;
 
 private:
     std::map<std::string, std::string> tools_;

@@ -70,7 +70,8 @@ void FormSandbox::Rebuild() {
     if (clock_) {
         const platform::Platform& real = *services;
         withClock_.reset(new platform::Platform{real.files, real.processes, *clock_, real.http, real.system, real.ftp,
-                                                real.zip, real.registry, real.odbcInstaller, real.database});
+                                                real.zip, real.registry, real.odbcInstaller, real.database,
+                                                real.network});
         services = withClock_.get();
     }
     form = std::make_unique<app::TForm1>(app::Services{*services, host, drives.settings});

@@ -1,0 +1,22 @@
+#include "tools/write_permissions.h"
+
+#include "text/encoding.h"
+
+namespace olv::tools {
+
+void TestWritePermissions(app::RunContext& run, const std::string& letter, const std::vector<std::string>& folders) {
+    auto& files = run.Os().files;
+    if (!files.DirectoryExists(letter + "\\olvaxen"))
+        return;
+    for (const auto& folder : folders) {
+        const std::string path = letter + folder + "permis" + std::to_string(run.Os().clock.Now().millisecond) + ".txt";
+        // The text goes in the system's 8-bit code page, as the ERP's programs write.
+        const Status written = files.WriteFile(path, text::Utf8ToCp1252("Teste de permissao gravar em " + path));
+        if (written)
+            run.Log("Consegui gravar : " + path + " Permissões=Ok ");
+        else
+            run.Log("*** Não consegui gravar : " + path + " Permissões? " + written.message);
+    }
+}
+
+} // namespace olv::tools
