@@ -4,7 +4,7 @@
 
 namespace olv::app {
 
-enum class LastRun { None, Completed, Aborted, Abandoned };
+enum class LastRun { None, Completed, Aborted, Abandoned, Interrupted };
 
 class TForm1 : public FormModel {
 public:
@@ -47,6 +47,8 @@ public:
 
     bool RunInProgress() const { return running_; }
     LastRun LastRunOutcome() const { return lastRun_; }
+    // Where the last run saved its log; empty when it saved none.
+    const std::string& LastSavedLog() const { return lastSavedLog_; }
 
 private:
     void BindHandlers();
@@ -57,6 +59,7 @@ private:
     bool DatabaseWaiting() const { return DB_S->Busy(); }
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
+    std::string lastSavedLog_;
 };
 
 } // namespace olv::app

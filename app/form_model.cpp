@@ -1,5 +1,7 @@
 #include "app/form_model.h"
 
+#include "app/version.h"
+
 #include <algorithm>
 
 namespace olv::app {
@@ -31,7 +33,8 @@ FormModel::FormModel(Services services)
       DB_S(services.os.database.NewConnection()), painter_(ListBox1.items) {
     Register();
     ApplyLook();
-    caption = "ERP OLVAXEN - INSTALADOR - v.7-3-24 - Fone e whats : " + Config().supportPhone;
+    caption =
+        std::string("ERP OLVAXEN - INSTALADOR - v.") + kProgramVersion + " - Fone e whats : " + Config().supportPhone;
 }
 
 void FormModel::Register() {

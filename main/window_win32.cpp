@@ -1,5 +1,4 @@
 // The Windows build has no window yet: the program runs unattended only, and says so.
-#include "cli/options.h"
 #include "gui/window.h"
 
 #include <iostream>
@@ -12,9 +11,9 @@ constexpr char kNoWindow[] = "Instalador Olvaxen: a janela ainda não existe nes
 
 } // namespace
 
-int RunWindow(int&, char**, const Settings&, platform::Platform&) {
+int RunWindow(int&, char**, const Settings&, platform::Platform&, const CommandLineChoices&, int refused) {
     std::cerr << kNoWindow;
-    return cli::kUsage;
+    return refused;
 }
 
 void ShowStartupError(int&, char**, const std::string&) {}

@@ -1,8 +1,10 @@
 #pragma once
 // An FTP client: one control connection per session, passive data connections, binary
 // transfers. Errors carry the server's reply text ("530 Authentication failed.") when the
-// server refused (kind Protocol), else the client's own words (kind Network when the server
-// could not be reached or the connection broke off).
+// server refused (kind Protocol), else the program's own words (kind Network when the server
+// could not be reached, stayed silent too long or the connection broke off; kind Interrupted
+// when the session's idle work said to stop).
+#include "platform/network_wait.h"
 #include "platform/status.h"
 
 #include <cstdint>
@@ -48,7 +50,8 @@ public:
 class Ftp {
 public:
     virtual ~Ftp() = default;
-    virtual std::unique_ptr<FtpSession> NewSession() = 0;
+    // Every operation of the session waits within `wait`'s bounds and runs its idle work.
+    virtual std::unique_ptr<FtpSession> NewSession(NetworkWait wait) = 0;
 };
 
 } // namespace olv::platform

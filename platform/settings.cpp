@@ -109,15 +109,23 @@ private:
     }
 
     Status Ftp(const std::string& k, const std::string& value) {
-        if (k == "PORTA") {
-            char* end = nullptr;
-            const long port = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || port < 1 || port > 65535)
-                return Problem("porta inválida \"" + value + "\"");
-            s_.ftpPort = static_cast<int>(port);
-            return Status::Ok();
-        }
+        if (k == "PORTA")
+            return Number(value, 1, 65535, "porta inválida", s_.ftpPort);
+        if (k == "CONEXAO_SEGUNDOS")
+            return Number(value, 1, 3600, "conexao_segundos inválido", s_.ftpConnectSeconds);
+        if (k == "SEM_DADOS_SEGUNDOS")
+            return Number(value, 1, 3600, "sem_dados_segundos inválido", s_.ftpStallSeconds);
         return Text(k, value, {{"HOST", &s_.ftpHost}, {"USUARIO", &s_.ftpUser}, {"SENHA", &s_.ftpPassword}});
+    }
+
+    // A whole number from `low` to `high`; `problem` names what else is wrong.
+    static Status Number(const std::string& value, long low, long high, const char* problem, int& target) {
+        char* end = nullptr;
+        const long number = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || number < low || number > high)
+            return Problem(std::string(problem) + " \"" + value + "\"");
+        target = static_cast<int>(number);
+        return Status::Ok();
     }
 
     Status SpecialFolder(const std::string& k, const std::string& value) {

@@ -16,6 +16,10 @@ struct Settings {
     int ftpPort = 21;
     std::string ftpUser = "olvaxen";
     std::string ftpPassword;
+    // Bounds of every exchange with it: opening the connection (log-in included), and a
+    // silence of the server in the middle of an exchange.
+    int ftpConnectSeconds = 15;
+    int ftpStallSeconds = 60;
 
     std::string publicAddressUrl = "http://checkip.dyndns.org";
     std::string supportChatUrl = "https://www.olvaxen.com.br/suporte";

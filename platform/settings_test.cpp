@@ -22,6 +22,7 @@ protected:
 TEST_F(SettingsTest, ReadsEverySectionAndResolvesRelativeFolders) {
     const auto loaded =
         LoadSettings(Write("; comment\n[ftp]\nhost = 127.0.0.1\nporta = 2121\nsenha = segredo\n"
+                           "conexao_segundos = 5\nsem_dados_segundos = 30\n"
                            "[unidades]\nc: = unidades/C\n[compartilhamentos]\n\\\\srv\\c = /srv/c\n"
                            "[pastas]\narea_de_trabalho = C:\\Desktop\n[ferramentas]\nnotepad.exe = nano\n"
                            "[modelos]\nemail = a@b.c\n"));
@@ -31,6 +32,8 @@ TEST_F(SettingsTest, ReadsEverySectionAndResolvesRelativeFolders) {
     EXPECT_EQ(s.ftpPort, 2121);
     EXPECT_EQ(s.ftpPassword, "segredo");
     EXPECT_EQ(s.ftpUser, "olvaxen");
+    EXPECT_EQ(s.ftpConnectSeconds, 5);
+    EXPECT_EQ(s.ftpStallSeconds, 30);
     EXPECT_EQ(s.drives.at('C'), (path_.parent_path() / "unidades/C").string());
     EXPECT_EQ(s.shares.at("\\\\SRV\\C"), "/srv/c");
     EXPECT_EQ(s.specialFolders.at(16), "C:\\Desktop");
@@ -44,6 +47,8 @@ TEST_F(SettingsTest, NamesTheFileAndLineOfAMistake) {
     };
     for (const Case& c :
          {Case{"[ftp]\nporta = vinte\n", ", linha 2: porta inválida \"vinte\""},
+          Case{"[ftp]\nconexao_segundos = 0\n", ", linha 2: conexao_segundos inválido \"0\""},
+          Case{"[ftp]\nsem_dados_segundos = 1m\n", ", linha 2: sem_dados_segundos inválido \"1m\""},
           Case{"[ftp]\nhost 127.0.0.1\n", ", linha 2: linha sem \"=\""},
           Case{"host = x\n", ", linha 1: chave fora de uma seção"},
           Case{"[fpt]\n", ", linha 1: seção desconhecida [FPT]"}, Case{"[ftp\n", ", linha 1: seção sem \"]\""},

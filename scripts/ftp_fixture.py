@@ -54,6 +54,8 @@ def add_arguments(parser):
                         help="answer this command with 502, as a server that lacks it (repeatable)")
     parser.add_argument("--hang-up-on", action="append", default=[], metavar="COMMAND",
                         help="close the control connection when this command arrives (repeatable)")
+    parser.add_argument("--silent-on", action="append", default=[], metavar="COMMAND",
+                        help="never answer this command, as a server that stopped (repeatable)")
     parser.add_argument("--auth-delay", type=float, default=3.0,
                         help="seconds the server waits before refusing a log-in")
     parser.add_argument("--stop-on-eof", action="store_true", help="stop when standard input ends")
@@ -91,6 +93,7 @@ def make_handler(args, root):
     transcript = open(args.transcript, "a", buffering=1) if args.transcript else None
     refused = {command.upper() for command in args.refuse}
     hang_up = {command.upper() for command in args.hang_up_on}
+    silent = {command.upper() for command in args.silent_on}
 
     class FixtureHandler(FTPHandler):
         def pre_process_command(self, line, cmd, arg):
@@ -98,6 +101,8 @@ def make_handler(args, root):
                 transcript.write(("PASS ****" if cmd == "PASS" else line) + "\n")
             if cmd in hang_up:
                 self.close()
+            elif cmd in silent:
+                pass
             elif cmd in refused:
                 self.respond("502 Command not implemented.")
             else:

@@ -14,6 +14,16 @@ platform::FtpLogin Login(const Settings& settings, const std::string& user, cons
     return {host, settings.ftpPort, user, password};
 }
 
+// Every exchange with the server keeps the window alive and stops when the run is left; the
+// settings bound how long the server may keep it waiting.
+platform::NetworkWait ServerWait(app::RunContext& run) {
+    platform::NetworkWait wait;
+    wait.connect = std::chrono::seconds(run.Config().ftpConnectSeconds);
+    wait.stall = std::chrono::seconds(run.Config().ftpStallSeconds);
+    wait.idle = [&run] { return run.KeepWaiting(); };
+    return wait;
+}
+
 Status Download(app::RunContext& run, platform::FtpSession& session, TransferState& state, const std::string& name,
                 const std::string& target) {
     const auto hostPath = run.Os().files.NativePath(target);
@@ -30,7 +40,7 @@ Status Download(app::RunContext& run, platform::FtpSession& session, TransferSta
 bool getFileFtp(app::RunContext& run, const std::string& pasta_ftp, const std::string& pasta_local,
                 const std::string& nome_arquivo) {
     const Settings& settings = run.Config();
-    const auto session = run.Os().ftp.NewSession();
+    const auto session = run.Os().ftp.NewSession(ServerWait(run));
     if (Status connected = session->Connect(Login(settings, settings.ftpUser, settings.ftpPassword, settings.ftpHost));
         !connected) {
         run.Log("*** Erro Connect: " + connected.message);
@@ -60,7 +70,7 @@ bool getFileFtp(app::RunContext& run, const std::string& pasta_ftp, const std::s
 
 bool PutFileFtp(app::RunContext& run, const std::string& user, const std::string& password, const std::string& host,
                 const std::string& changeDir, const std::string& saveDir, const std::string& fileName) {
-    const auto session = run.Os().ftp.NewSession();
+    const auto session = run.Os().ftp.NewSession(ServerWait(run));
     const auto hostPath = run.Os().files.NativePath(saveDir + fileName);
     // A failed step leaves the session closed, so the steps after it cannot reach the server.
     const bool sent = hostPath && session->Connect(Login(run.Config(), user, password, host)) &&

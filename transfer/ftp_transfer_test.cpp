@@ -242,10 +242,22 @@ TEST_F(GetFileFtpTest, ClosedPortIsOneConnectLine) {
     sandbox.drives.settings.ftpPort = closed.Number();
     sandbox.Rebuild();
     EXPECT_FALSE(Get("a.zip"));
-    const auto lines = sandbox.LogLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("*** Erro Connect: ", 0), 0u);
-    EXPECT_NE(lines[0].find("Couldn't connect to server"), std::string::npos) << lines[0];
+    EXPECT_EQ(sandbox.LogLines(),
+              std::vector<std::string>{"*** Erro Connect: Não foi possível conectar ao servidor 127.0.0.1, porta " +
+                                       std::to_string(closed.Number())});
+}
+
+// A server that takes the connection and never says a word: the connection bound of the
+// settings ends the wait, and the window's events ran meanwhile.
+TEST_F(GetFileFtpTest, SilentServerIsOneConnectLineAtTheConnectionBound) {
+    const test::SilentPort silent;
+    sandbox.drives.settings.ftpPort = silent.Number();
+    sandbox.drives.settings.ftpConnectSeconds = 1;
+    sandbox.Rebuild();
+    EXPECT_FALSE(Get("a.zip"));
+    EXPECT_EQ(sandbox.LogLines(), std::vector<std::string>{"*** Erro Connect: Tempo de conexão esgotado: o servidor "
+                                                           "não respondeu em 1 s"});
+    EXPECT_GT(sandbox.host.pumps, 0);
 }
 
 TEST_F(GetFileFtpTest, AbandoningTheRunStopsTheDownload) {
@@ -253,16 +265,37 @@ TEST_F(GetFileFtpTest, AbandoningTheRunStopsTheDownload) {
     sandbox.drives.WriteFile(kLocal + "grande.zip", "anterior");
     struct AbandoningHost : test::RecordingHost {
         app::FormModel* form = nullptr;
-        void ProcessMessages() override { form->RequestAbandon(); }
+        // The close is confirmed once the data starts: the gauge has taken the file's size.
+        void ProcessMessages() override {
+            if (form->Gauge1.MaxValue() > 1000000)
+                form->RequestAbandon();
+        }
     } host;
     app::FormModel form(app::Services{sandbox.os->Services(), host, sandbox.drives.settings});
     host.form = &form;
     EXPECT_FALSE(getFileFtp(form, kFolder, kLocal, "grande.zip"));
     ASSERT_EQ(form.RichEdit1.log.Lines().size(), 2u);
     EXPECT_EQ(form.RichEdit1.log.Lines()[1].text,
-              "*** Erro: Get , grande.zip " + kLocal + " Operation was aborted by an application callback");
+              "*** Erro: Get , grande.zip " + kLocal + " Transferência interrompida");
     EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "grande.zip"), "anterior");
     EXPECT_EQ(form.Gauge1.Progress(), form.Gauge1.MaxValue());
+}
+
+class GetFileFtpSilentTest : public GetFileFtpTest {
+protected:
+    GetFileFtpSilentTest() : GetFileFtpTest({"--silent-on", "RETR"}) {}
+};
+
+TEST_F(GetFileFtpSilentTest, AServerSilentAfterTheRequestFailsAtTheStallBound) {
+    server.Put(kFolder + "/a.zip", Package(1000));
+    sandbox.drives.settings.ftpStallSeconds = 1;
+    sandbox.Rebuild();
+    EXPECT_FALSE(Get("a.zip"));
+    EXPECT_EQ(
+        sandbox.LogLines(),
+        (std::vector<std::string>{DownloadLine("a.zip"), "*** Erro: Get , a.zip " + kLocal +
+                                                             " Tempo esgotado: o servidor ficou 1 s sem responder"}));
+    EXPECT_EQ(LocalNames(), std::vector<std::string>{"leia.txt"});
 }
 
 class GetFileFtpDroppingTest : public GetFileFtpTest {

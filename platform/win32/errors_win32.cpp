@@ -1,5 +1,6 @@
 #include "platform/win32/windows_api.h"
 
+#include "platform/error_meanings.h"
 #include "platform/win32/errors_win32.h"
 #include "platform/win32/wide.h"
 #include "text/messages.h"
@@ -7,15 +8,9 @@
 namespace olv::platform::win32 {
 namespace {
 
-struct Meaning {
-    DWORD code;
-    ErrorKind kind;
-    const char* text; // null: the system's text
-};
-
 // Worded as the Portuguese edition of Windows words them, so that a log reads the same on
 // every installation.
-constexpr Meaning kMeanings[] = {
+constexpr ErrorMeaning<DWORD> kMeanings[] = {
     {ERROR_FILE_NOT_FOUND, ErrorKind::NotFound, "O sistema não pode encontrar o arquivo especificado."},
     {ERROR_PATH_NOT_FOUND, ErrorKind::NotFound, text::kPathNotFound},
     {ERROR_INVALID_DRIVE, ErrorKind::NotFound, "O sistema não pode encontrar a unidade especificada."},
@@ -38,14 +33,6 @@ constexpr Meaning kMeanings[] = {
     {ERROR_BAD_EXE_FORMAT, ErrorKind::Other, "Não é um aplicativo Win32 válido."},
 };
 
-const Meaning* Find(DWORD code) {
-    for (const Meaning& meaning : kMeanings) {
-        if (meaning.code == code)
-            return &meaning;
-    }
-    return nullptr;
-}
-
 // The system's message in Brazilian Portuguese when installed, else in its own language.
 std::string SystemText(DWORD code) {
     const DWORD languages[] = {MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN), 0};
@@ -66,12 +53,12 @@ std::string SystemText(DWORD code) {
 } // namespace
 
 std::string ErrorText(std::uint32_t code) {
-    const Meaning* meaning = Find(code);
+    const auto* meaning = FindMeaning(kMeanings, static_cast<DWORD>(code));
     return meaning ? meaning->text : SystemText(code);
 }
 
 ErrorKind ErrorKindOf(std::uint32_t code) {
-    const Meaning* meaning = Find(code);
+    const auto* meaning = FindMeaning(kMeanings, static_cast<DWORD>(code));
     return meaning ? meaning->kind : ErrorKind::Other;
 }
 

@@ -120,7 +120,7 @@ Status OpenAppend(Handles& h, const std::string& name, const std::string& server
 
 class WinInetFtpSession : public FtpSession {
 public:
-    explicit WinInetFtpSession(const InternetBounds& bounds) : bounds_(bounds) {}
+    explicit WinInetFtpSession(NetworkWait wait) : bounds_(std::move(wait)) {}
     ~WinInetFtpSession() override { Disconnect(); }
 
     Status Connect(const FtpLogin& login) override {
@@ -145,7 +145,7 @@ public:
                 h->connection.Reset(connection);
                 return Status::Ok();
             },
-            bounds_.connect, [h] { h->CloseAll(); }, Idle());
+            bounds_.connect, bounds_.total, [h] { h->CloseAll(); }, Idle());
         if (outcome.end == CallEnd::TimedOut)
             return Status::Error(ErrorKind::Network, "Tempo de conexão esgotado: o servidor não respondeu em " +
                                                          SecondsText(bounds_.connect));
@@ -227,7 +227,7 @@ private:
             return !progress || !*progress || !activity.opened || (*progress)(activity.bytes);
         };
         const auto outcome = RunCall([h, work = std::move(work)](CallActivity& activity) { return work(*h, activity); },
-                                     bounds_.stall, [h] { h->CloseAll(); },
+                                     bounds_.stall, bounds_.total, [h] { h->CloseAll(); },
                                      [idle = bounds_.idle, report](const CallActivity& activity) {
                                          return (!idle || idle()) && report(activity);
                                      });
@@ -244,15 +244,15 @@ private:
                              "Tempo esgotado: o servidor ficou " + SecondsText(bounds_.stall) + " sem responder");
     }
 
-    InternetBounds bounds_;
+    NetworkWait bounds_;
     std::string server_;
     std::shared_ptr<Handles> handles_;
 };
 
 } // namespace
 
-std::unique_ptr<FtpSession> WinInetFtp::NewSession() {
-    return std::make_unique<WinInetFtpSession>(bounds_);
+std::unique_ptr<FtpSession> WinInetFtp::NewSession(NetworkWait wait) {
+    return std::make_unique<WinInetFtpSession>(std::move(wait));
 }
 
 } // namespace olv::platform::win32

@@ -8,11 +8,7 @@ namespace olv::platform::win32 {
 
 class WinInetFtp : public Ftp {
 public:
-    explicit WinInetFtp(InternetBounds bounds = {}) : bounds_(std::move(bounds)) {}
-    std::unique_ptr<FtpSession> NewSession() override;
-
-private:
-    InternetBounds bounds_;
+    std::unique_ptr<FtpSession> NewSession(NetworkWait wait) override;
 };
 
 } // namespace olv::platform::win32

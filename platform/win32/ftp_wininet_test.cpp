@@ -38,7 +38,7 @@ protected:
         return commands;
     }
     std::unique_ptr<FtpSession> Connected() {
-        auto session = ftp.NewSession();
+        auto session = ftp.NewSession({});
         const Status connected = session->Connect(Login());
         EXPECT_TRUE(connected) << connected.message;
         return session;
@@ -95,13 +95,13 @@ TEST_F(WinInetFtpTest, TheServersRefusalIsItsOwnReplyAndLeavesTheOlderFile) {
 }
 
 TEST_F(WinInetFtpTest, ARefusedLogInAndAClosedPortAreSaidApart) {
-    auto refused = ftp.NewSession();
+    auto refused = ftp.NewSession({});
     const Status password = refused->Connect(Login("errada"));
     EXPECT_EQ(password.kind, ErrorKind::Protocol);
     EXPECT_EQ(password.message.rfind("530 ", 0), 0u) << password.message;
     EXPECT_FALSE(refused->Connected());
 
-    auto closed = ftp.NewSession();
+    auto closed = ftp.NewSession({});
     FtpLogin login = Login();
     login.port = std::stoi(Environment("OLV_CLOSED_PORT"));
     const Status nobody = closed->Connect(login);
@@ -118,19 +118,54 @@ TEST_F(WinInetFtpTest, AppendsTheLogToTheUploadFolder) {
     EXPECT_EQ(test::Slurp(Served("/www/olvaxen/instalacoes/f24-07-03 154210.txt")), "*Início: 03/07/2024\r\nlinha\r\n");
 }
 
+// Against a server that never answers RETR (the fixture's --silent-on RETR).
+TEST_F(WinInetFtpTest, SilentServerIsGivenUpAndTheCallerKeepsWorking) {
+    test::Spill(Served("/www/olvaxen/publico/NFe/Esquemas.zip"), "conteúdo");
+    test::Spill(temp / "Esquemas.zip", "antigo");
+    int idleCalls = 0;
+    NetworkWait wait;
+    wait.stall = std::chrono::milliseconds(1000);
+    wait.idle = [&idleCalls] { return ++idleCalls > 0; };
+    auto session = ftp.NewSession(wait);
+    ASSERT_TRUE(session->Connect(Login()));
+    ASSERT_TRUE(session->ChangeDir("/www/olvaxen/publico/NFe"));
+    const Status silent = session->Get("Esquemas.zip", temp / "Esquemas.zip", [](std::int64_t) { return true; });
+    EXPECT_EQ(silent.kind, ErrorKind::Network);
+    EXPECT_EQ(silent.message, "Tempo esgotado: o servidor ficou 1 s sem responder");
+    EXPECT_GT(idleCalls, 0);
+    EXPECT_FALSE(session->Connected());
+    EXPECT_EQ(test::Slurp(temp / "Esquemas.zip"), "antigo");
+}
+
+TEST_F(WinInetFtpTest, TheCallersStopEndsTheTransfer) {
+    test::Spill(Served("/www/olvaxen/publico/NFe/Esquemas.zip"), "conteúdo");
+    int idleCalls = 0;
+    bool downloading = false;
+    NetworkWait wait;
+    wait.idle = [&] { return !downloading || ++idleCalls < 3; };
+    auto session = ftp.NewSession(wait);
+    ASSERT_TRUE(session->Connect(Login()));
+    ASSERT_TRUE(session->ChangeDir("/www/olvaxen/publico/NFe"));
+    downloading = true;
+    const Status stopped = session->Get("Esquemas.zip", temp / "Esquemas.zip", [](std::int64_t) { return true; });
+    EXPECT_EQ(stopped.kind, ErrorKind::Interrupted) << stopped.message;
+    EXPECT_GE(idleCalls, 3);
+    EXPECT_EQ(test::EntryNames(temp.Path()), std::vector<std::string>{});
+}
+
 TEST(WinInetHttpTest, GetsThePageAndTellsAnErrorStatus) {
     WinInetHttp http;
     const std::string site = "http://127.0.0.1:" + Environment("OLV_HTTP_PORT");
-    const auto page = http.Get(site + "/ip");
+    const auto page = http.Get(site + "/ip", {});
     ASSERT_TRUE(page) << page.Message();
     EXPECT_EQ(*page, "Current IP Address: 10.1.2.3");
-    const auto missing = http.Get(site + "/naoexiste");
+    const auto missing = http.Get(site + "/naoexiste", {});
     EXPECT_EQ(missing.Kind(), ErrorKind::Protocol) << missing.Message();
 }
 
 TEST(WinInetHttpTest, AClosedPortIsANetworkFailure) {
     WinInetHttp http;
-    const auto page = http.Get("http://127.0.0.1:" + Environment("OLV_CLOSED_PORT") + "/");
+    const auto page = http.Get("http://127.0.0.1:" + Environment("OLV_CLOSED_PORT") + "/", {});
     EXPECT_EQ(page.Kind(), ErrorKind::Network) << page.Message();
 }
 

@@ -44,22 +44,22 @@ Status Fetch(Exchange& e, const std::string& url, CallActivity& activity) {
 
 } // namespace
 
-Result<std::string> WinInetHttp::Get(const std::string& url) {
+Result<std::string> WinInetHttp::Get(const std::string& url, const NetworkWait& wait) {
     auto e = std::make_shared<Exchange>();
     e->internet.Reset(::InternetOpenW(L"Instalador Olvaxen", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!e->internet)
         return InternetStatus(::GetLastError(), "");
-    DWORD connect = static_cast<DWORD>(bounds_.connect.count());
-    DWORD stall = static_cast<DWORD>(bounds_.stall.count());
+    DWORD connect = static_cast<DWORD>(wait.connect.count());
+    DWORD stall = static_cast<DWORD>(wait.stall.count());
     ::InternetSetOptionW(Raw(e->internet), INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect);
     ::InternetSetOptionW(Raw(e->internet), INTERNET_OPTION_RECEIVE_TIMEOUT, &stall, sizeof stall);
     const auto outcome = RunCall([e, url](CallActivity& activity) { return Fetch(*e, url, activity); },
-                                 std::max(bounds_.connect, bounds_.stall),
+                                 std::max(wait.connect, wait.stall), wait.total,
                                  [e] {
                                      e->request.Close();
                                      e->internet.Close();
                                  },
-                                 [idle = bounds_.idle](const CallActivity&) { return !idle || idle(); });
+                                 [idle = wait.idle](const CallActivity&) { return !idle || idle(); });
     if (outcome.end == CallEnd::Stopped)
         return StoppedStatus();
     if (outcome.end == CallEnd::TimedOut)

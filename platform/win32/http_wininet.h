@@ -7,11 +7,7 @@ namespace olv::platform::win32 {
 
 class WinInetHttp : public Http {
 public:
-    explicit WinInetHttp(InternetBounds bounds = {}) : bounds_(std::move(bounds)) {}
-    Result<std::string> Get(const std::string& url) override;
-
-private:
-    InternetBounds bounds_;
+    Result<std::string> Get(const std::string& url, const NetworkWait& wait) override;
 };
 
 } // namespace olv::platform::win32

@@ -2,6 +2,7 @@
 // WinINet's calls block. Each one runs on a thread of its own while the caller's thread
 // waits: it runs the caller's idle work at least every 100 ms, and ends the call (by closing
 // the handle it works on) when the caller says stop or the server stays silent too long.
+#include "platform/network_wait.h"
 #include "platform/status.h"
 
 #include <atomic>
@@ -11,15 +12,6 @@
 #include <memory>
 
 namespace olv::platform::win32 {
-
-struct InternetBounds {
-    // Opening the connection, the log-in included.
-    std::chrono::milliseconds connect{15000};
-    // No byte from the server, or to it, for this long ends an exchange.
-    std::chrono::milliseconds stall{60000};
-    // Runs at least every 100 ms while a call waits; false stops the call.
-    std::function<bool()> idle;
-};
 
 // What a running call has done so far, seen from the waiting thread.
 struct CallActivity {
@@ -40,10 +32,12 @@ struct CallOutcome {
 };
 
 // Runs `call` apart and waits for it. `silence` bounds the time without activity (the call's
-// start counts as activity); `abort` makes a blocked call return. `tick`, when given, runs on
-// the waiting thread at least every 100 ms, with what the call did so far; false stops it.
+// start counts as activity), `total` the whole call (zero: no bound); `abort` makes a blocked
+// call return. `tick`, when given, runs on the waiting thread at least every kIdleInterval,
+// with what the call did so far; false stops it.
 CallOutcome RunCall(std::function<Status(CallActivity&)> call, std::chrono::milliseconds silence,
-                    const std::function<void()>& abort, const std::function<bool(const CallActivity&)>& tick);
+                    std::chrono::milliseconds total, const std::function<void()>& abort,
+                    const std::function<bool(const CallActivity&)>& tick);
 
 // The caller said stop.
 Status StoppedStatus();

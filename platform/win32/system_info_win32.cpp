@@ -1,5 +1,6 @@
 #include "platform/win32/windows_api.h"
 
+#include "platform/win32/stop_requests_win32.h"
 #include "platform/win32/system_info_win32.h"
 #include "platform/win32/wide.h"
 
@@ -33,6 +34,10 @@ std::string Win32SystemInfo::ProgramFolder() {
 
 void Win32SystemInfo::TrimWorkingSet() {
     ::SetProcessWorkingSetSize(::GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+}
+
+std::optional<StopRequest> Win32SystemInfo::PendingStop() {
+    return CaughtConsoleStop();
 }
 
 } // namespace olv::platform::win32

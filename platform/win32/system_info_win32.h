@@ -11,6 +11,7 @@ public:
     // Windows always has its desktop.
     bool HasDisplay() override { return true; }
     void TrimWorkingSet() override;
+    std::optional<StopRequest> PendingStop() override;
 };
 
 } // namespace olv::platform::win32

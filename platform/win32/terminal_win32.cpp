@@ -2,6 +2,8 @@
 
 #include "platform/terminal.h"
 
+#include <cstdlib>
+
 namespace olv::platform {
 namespace {
 
@@ -21,6 +23,19 @@ bool StandardOutputIsTerminal() {
 }
 bool StandardErrorIsTerminal() {
     return IsConsole(STD_ERROR_HANDLE);
+}
+
+// A console that takes colour sequences: Windows 10 and later, once asked to.
+bool TerminalIsCapable() {
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return ::GetConsoleMode(output, &mode) &&
+           ::SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
+bool ColoursRefused() {
+    const char* value = std::getenv("NO_COLOR");
+    return value && value[0] != '\0';
 }
 
 } // namespace olv::platform

@@ -1,5 +1,6 @@
 #include "platform/win32/windows_api.h"
 
+#include "platform/error_meanings.h"
 #include "platform/win32/errors_win32.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/wininet_errors.h"
@@ -9,27 +10,20 @@
 namespace olv::platform::win32 {
 namespace {
 
-struct Meaning {
-    DWORD code;
-    ErrorKind kind;
-    const char* text;
-    bool namesServer;
-};
-
 // The same words as the other transfer backend uses for the same failures.
-constexpr Meaning kMeanings[] = {
-    {ERROR_INTERNET_NAME_NOT_RESOLVED, ErrorKind::Network, "Nome do servidor não encontrado", true},
-    {ERROR_INTERNET_CANNOT_CONNECT, ErrorKind::Network, "Não foi possível conectar ao servidor", true},
-    {ERROR_INTERNET_TIMEOUT, ErrorKind::Network, "Tempo esgotado: o servidor não respondeu", false},
-    {ERROR_INTERNET_CONNECTION_ABORTED, ErrorKind::Network, "Falha ao receber dados do servidor: a conexão caiu",
-     false},
-    {ERROR_INTERNET_CONNECTION_RESET, ErrorKind::Network, "Falha ao receber dados do servidor: a conexão caiu", false},
-    {ERROR_FTP_DROPPED, ErrorKind::Network, "Falha ao receber dados do servidor: a conexão caiu", false},
-    {ERROR_INTERNET_INCORRECT_USER_NAME, ErrorKind::Protocol, "O servidor recusou o usuário ou a senha", false},
-    {ERROR_INTERNET_INCORRECT_PASSWORD, ErrorKind::Protocol, "O servidor recusou o usuário ou a senha", false},
-    {ERROR_INTERNET_LOGIN_FAILURE, ErrorKind::Protocol, "O servidor recusou o usuário ou a senha", false},
-    {ERROR_INTERNET_INVALID_URL, ErrorKind::Other, "Endereço inválido", false},
-    {ERROR_INTERNET_UNRECOGNIZED_SCHEME, ErrorKind::Other, "Endereço inválido", false},
+constexpr ErrorMeaning<DWORD> kMeanings[] = {
+    {ERROR_INTERNET_NAME_NOT_RESOLVED, ErrorKind::Network, "Nome do servidor não encontrado"},
+    {ERROR_INTERNET_CANNOT_CONNECT, ErrorKind::Network, "Não foi possível conectar ao servidor"},
+    {ERROR_INTERNET_TIMEOUT, ErrorKind::Network, "Tempo esgotado: o servidor não respondeu"},
+    {ERROR_INTERNET_CONNECTION_ABORTED, ErrorKind::Network, "Falha ao receber dados do servidor: a conexão caiu"},
+    {ERROR_INTERNET_CONNECTION_RESET, ErrorKind::Network, "Falha ao receber dados do servidor: a conexão caiu"},
+    {ERROR_FTP_DROPPED, ErrorKind::Network, "Falha ao receber dados do servidor: a conexão caiu"},
+    {ERROR_INTERNET_INCORRECT_USER_NAME, ErrorKind::Protocol, "O servidor recusou o usuário ou a senha"},
+    {ERROR_INTERNET_INCORRECT_PASSWORD, ErrorKind::Protocol, "O servidor recusou o usuário ou a senha"},
+    {ERROR_INTERNET_LOGIN_FAILURE, ErrorKind::Protocol, "O servidor recusou o usuário ou a senha"},
+    {ERROR_INTERNET_INVALID_URL, ErrorKind::Other, "Endereço inválido"},
+    {ERROR_INTERNET_UNRECOGNIZED_SCHEME, ErrorKind::Other, "Endereço inválido"},
+    {ERROR_INTERNET_OPERATION_CANCELLED, ErrorKind::Interrupted, "Transferência interrompida"},
 };
 
 std::string OneLine(std::string text) {
@@ -73,13 +67,12 @@ Status InternetStatus(std::uint32_t code, const std::string& server) {
         if (code == ERROR_INTERNET_EXTENDED_ERROR)
             return Status::Error(ErrorKind::Protocol, reply.empty() ? "Resposta inesperada do servidor" : reply);
     }
-    for (const Meaning& meaning : kMeanings) {
-        if (meaning.code == code) {
-            std::string text = meaning.text;
-            if (meaning.namesServer && !server.empty())
-                text += " " + server;
-            return Status::Error(meaning.kind, text);
-        }
+    if (const auto* meaning = FindMeaning(kMeanings, static_cast<DWORD>(code))) {
+        std::string text = meaning->text;
+        // Which server could not be reached, as the other transfer backend says it.
+        if (!server.empty() && (code == ERROR_INTERNET_CANNOT_CONNECT || code == ERROR_INTERNET_NAME_NOT_RESOLVED))
+            text += " " + server;
+        return Status::Error(meaning->kind, text);
     }
     if (code < INTERNET_ERROR_BASE)
         return ErrorStatus(code);

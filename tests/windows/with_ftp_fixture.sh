@@ -4,6 +4,7 @@
 # The program finds the server through OLV_FTP_PORT, its served folder (as a Windows path)
 # through OLV_FTP_ROOT, the commands it received through OLV_FTP_TRANSCRIPT, a web server with
 # the page "/ip" through OLV_HTTP_PORT, and a port where nothing listens through OLV_CLOSED_PORT.
+# OLV_FIXTURE_OPTIONS are more options of the FTP fixture ("--silent-on=RETR").
 set -euo pipefail
 source_dir=$1 wine=$2
 shift 2
@@ -11,7 +12,8 @@ work=$(mktemp -d)
 server= pages=
 cleanup() {
     for child in $server $pages; do
-        kill "$child" 2>/dev/null && wait "$child" 2>/dev/null
+        kill "$child" 2>/dev/null || true
+        wait "$child" 2>/dev/null || true
     done
     rm -rf "$work"
 }
@@ -20,7 +22,7 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 mkdir -p "$work/root"
 /usr/bin/python3 "$source_dir/scripts/ftp_fixture.py" --root "$work/root" --port-file "$work/port" \
-    --transcript "$work/transcript" --auth-delay 0.2 --quiet >"$work/server.log" 2>&1 &
+    --transcript "$work/transcript" --auth-delay 0.2 --quiet ${OLV_FIXTURE_OPTIONS:-} >"$work/server.log" 2>&1 &
 server=$!
 for _ in $(seq 1 600); do
     [ -s "$work/port" ] && break
