@@ -179,4 +179,31 @@ std::optional<std::string> Win32Files::NativePath(const std::string& path) {
     return Narrow(full);
 }
 
+Result<std::string> Win32Files::NativeFolder(const std::string& hostFolder, const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/:") != std::string::npos)
+        return ErrorStatus(ERROR_INVALID_NAME);
+    std::string folder = hostFolder;
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    folder += name;
+    if (Status created = CreateDirectory(folder); !created && created.kind != ErrorKind::Exists)
+        return created;
+    return folder;
+}
+
+std::optional<std::uint64_t> Win32Files::FreeSpace(const std::string& path) {
+    auto folder = NativePath(path);
+    if (!folder)
+        return std::nullopt;
+    // A folder that does not exist yet will lie on the disk of its nearest existing parent.
+    ULARGE_INTEGER available{};
+    while (!::GetDiskFreeSpaceExW(Wide(*folder).c_str(), &available, nullptr, nullptr)) {
+        const auto cut = folder->find_last_of('\\');
+        if (cut == std::string::npos || cut < 3)
+            return std::nullopt;
+        folder->resize(cut);
+    }
+    return available.QuadPart;
+}
+
 } // namespace olv::platform::win32

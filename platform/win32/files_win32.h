@@ -20,6 +20,13 @@ public:
     Status SetCurrentDirectory(const std::string& path) override;
     std::string GetCurrentDirectory() override;
     std::optional<std::string> NativePath(const std::string& path) override;
+
+    // Below a folder found so: the folder `name` inside it, created when missing; and the names
+    // in a folder. On Windows a host path is the Windows path itself.
+    Result<std::string> NativeFolder(const std::string& hostFolder, const std::string& name);
+    std::vector<std::string> ListNative(const std::string& hostFolder) { return List(hostFolder); }
+    // Bytes free for this user on the disk of a path (of its nearest existing folder).
+    std::optional<std::uint64_t> FreeSpace(const std::string& path);
 };
 
 } // namespace olv::platform::win32

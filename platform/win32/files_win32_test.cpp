@@ -99,6 +99,25 @@ TEST_F(Win32FilesTest, RemovesEmptyFoldersAndFilesOnly) {
     EXPECT_FALSE(files.DirectoryExists(temp / "cheia"));
 }
 
+TEST_F(Win32FilesTest, FoldersFoundFromTheirParentAndTheFreeSpaceOfTheirDisk) {
+    const auto made = files.NativeFolder(temp.Path(), "Schemas");
+    ASSERT_TRUE(made) << made.Message();
+    EXPECT_EQ(*made, temp / "Schemas");
+    const auto again = files.NativeFolder(temp.Path(), "Schemas");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *made);
+    Spill(temp / "arquivo", "x");
+    EXPECT_EQ(files.NativeFolder(temp.Path(), "arquivo").Kind(), ErrorKind::Other);
+    for (const char* escape : {"..", "a\\b", ""})
+        EXPECT_FALSE(files.NativeFolder(temp.Path(), escape)) << escape;
+    auto listed = files.ListNative(temp.Path());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, Names(temp.Path()));
+    const auto free = files.FreeSpace(temp / "ainda\\nao\\existe");
+    ASSERT_TRUE(free);
+    EXPECT_GT(*free, 0u);
+}
+
 TEST_F(Win32FilesTest, CurrentFolderAndRelativePaths) {
     const std::string before = files.GetCurrentDirectory();
     ASSERT_TRUE(files.CreateDirectory(temp / "exe"));
