@@ -64,8 +64,10 @@ printf '%s[unidades]\nC = C\nS = S\n[pastas]\narea_de_trabalho = C:\\Users\\Publ
     "$common" >"$work/linux/instalador.ini"
 printf '%s' "$common" >"$work/windows/instalador.ini"
 
-# A workstation's first installation of the programs, reports, images and schemas.
-scenario=(--unattended --estacao --desmarcar Todos --marcar "criar pastas" --marcar Programas --marcar Schemas)
+# A workstation's first installation of the programs, reports, images and schemas; the server is
+# named, so that the settings files do not carry this computer's name.
+scenario=(--unattended --estacao --servidor '\\SERVIDOR\c' --desmarcar Todos --marcar "criar pastas"
+    --marcar Programas --marcar Schemas)
 
 uploads=$work/root/www/olvaxen/instalacoes
 # Both end alike: 0, or 3 when the run wrote failure lines (the database check, see below).
@@ -82,11 +84,13 @@ INSTALADOR_TESTE_PASSO_MS=0 "$wine" "$windows_program" --configuracoes "$(window
 [ "$linux_status" = "$windows_status" ] && [ "$linux_status" -le 3 ] && [ "$linux_status" != 1 ] &&
     [ "$linux_status" != 2 ] || fail "saídas $linux_status (Linux) e $windows_status (Windows): $(cat "$work/windows.log")"
 
-# Times and dates differ from run to run; the Linux program adds its host path to the saved
-# log's, which on Windows is the path itself.
+# Times and dates differ from run to run; the identification line after the start names the
+# computer as each system does (Windows cuts a long name to 15 letters); the Linux program adds
+# its host path to the saved log's, which on Windows is the path itself.
 normal() {
-    tr -d '\r' <"$1" | sed -E -e 's/^\*Início: .*/*Início: {...}/' -e 's/(Tempo decorrido: ).*/\1{...}/' \
-        -e 's/f[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{6}\.txt/f{...}.txt/g' -e 's/^(  Log salvo em: .*\.txt) \(.*\)$/\1/'
+    tr -d '\r' <"$1" | sed -E -e '/^\*Início: /{s/.*/*Início: {...}/;n;s/.*/{identificação}/}' \
+        -e 's/(Tempo decorrido: ).*/\1{...}/' -e 's/f[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{6}\.txt/f{...}.txt/g' \
+        -e 's/^(  Log salvo em: .*\.txt) \(.*\)$/\1/'
 }
 if ! diff -u <(normal "$work/linux.log") <(normal "$work/windows.log") >"$work/diff"; then
     cat "$work/diff" >&2
