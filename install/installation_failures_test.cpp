@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace olv::install {
 namespace {
 
@@ -64,6 +66,7 @@ TEST_F(FailuresTest, SetupRunWithoutAPackageAbortsForWantOfTheSetupProgram) {
 TEST_F(FailuresTest, ClientPackageWithoutTheSetupProgramAborts) {
     test::WriteZip(run.Package("instaladores", "cnxsetup.zip"),
                    {{"cnxsetup/setup.iss", "[Olvaxen]\r\n"}, {"cnxsetup/leiame.txt", "sem setup"}});
+    run.PublishSums();
     run.Form().BitBtn1Click();
 
     EXPECT_EQ(app::LastRun::Aborted, run.Form().LastRunOutcome());
@@ -102,6 +105,7 @@ TEST_F(FailuresTest, PackagesWithoutTheirVerifiedFileOrFolder) {
     test::WriteZip(run.Package("programas", "olvaxen.zip"), {{"outro.exe", "#!/bin/sh\n", false, 0100755}});
     test::WriteZip(run.Package("utilitarios", "dtfpack.zip"), {{"leiame.txt", "sem a pasta"}});
     test::WriteZip(run.Package("instaladores", "cddgen.zip"), {{"UTILS/connxcdd32.exe", "#!/bin/sh\n"}});
+    run.PublishSums();
     run.Form().BitBtn1Click();
 
     const Lines log = run.LogLines();
@@ -111,6 +115,34 @@ TEST_F(FailuresTest, PackagesWithoutTheirVerifiedFileOrFolder) {
     EXPECT_TRUE(ContainsInOrder(log, {"Download de cddgen.zip", "Arquivos Descompactados: 1",
                                       "*** Não Criei C:\\olvaxen\\connx\\UTILS\\connxcdd32.exe"}));
     EXPECT_EQ(4u, test::LinesStartingWith(log, "*** Não C").size());
+    EXPECT_EQ(app::LastRun::Completed, run.Form().LastRunOutcome());
+}
+
+// One byte of each package changed on the server after its sum was published.
+TEST_F(FailuresTest, CorruptedPackagesAreNeitherExtractedNorStarted) {
+    for (const auto& [folder, name] : {std::pair{"programas", "finora.zip"}, {"instaladores", "CrRuntime.zip"}}) {
+        const auto path = run.Package(folder, name);
+        std::string bytes = test::ReadHostFile(path);
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    run.Form().CheckBox19.SetChecked(true); // "Crystal11": the report runtime is fetched and started
+    run.Form().BitBtn1Click();
+
+    const Lines log = run.LogLines();
+    EXPECT_TRUE(ContainsInOrder(log, {"*** Pacote corrompido: finora.zip (SHA-256 diferente do servidor)",
+                                      "*** finora.zip Não Concluído", "*** Não Copiei C:\\olvaxen\\exe\\finora.exe",
+                                      "*** Não Copiei C:\\olvaxen\\finora.exe"}));
+    EXPECT_TRUE(ContainsInOrder(log, {"*** Pacote corrompido: CrRuntime.zip (SHA-256 diferente do servidor)",
+                                      "*** CrRuntime.zip Não encontrou e não conseguiu baixar CrRuntime.zip",
+                                      "*** Não encontrado: C:\\olvaxen\\install\\CrRuntime.zip",
+                                      "*** Não encontrado: C:\\olvaxen\\install\\CrRuntime.exe"}));
+    for (const char* absent :
+         {"C:\\olvaxen\\install\\finora.zip", "C:\\olvaxen\\exe\\finora.exe", "C:\\olvaxen\\finora.exe",
+          "C:\\olvaxen\\install\\CrRuntime.zip", "C:\\olvaxen\\install\\CrRuntime.exe"})
+        EXPECT_FALSE(std::filesystem::exists(run.drives.Host(absent))) << absent;
+    // The other packages of the same folders still pass their check.
+    EXPECT_TRUE(ContainsInOrder(log, {"*** finora.zip Não Concluído", "Balcora.zip Concluído"}));
     EXPECT_EQ(app::LastRun::Completed, run.Form().LastRunOutcome());
 }
 

@@ -119,6 +119,7 @@ void InstallationRun::Start() {
     auto& clock = form_.Os().clock;
     form_.Log("*Início: " + app::DateTimeText(clock.Now(), clock.Locale()));
     started_ = clock.Steady();
+    form_.serverSums.clear(); // the server may have published new packages since the last run
     CreateRootFolders(form_);
     Identify();
     StepGauge2();
