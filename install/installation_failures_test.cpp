@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 namespace olv::install {
 namespace {
@@ -165,6 +166,53 @@ TEST(SetupProgramTest, SetupThatNeverEndsIsWaitedForAThousandPasses) {
     // Every pass of the wait pauses one (shortened) second: 1000 of them before it gives up.
     EXPECT_GE(std::count(run.host.pauses.begin(), run.host.pauses.end(), 1), 1000);
     // Still running; the fixture ends it.
+    EXPECT_TRUE(test::ProgramRunning(run.drives.Host("C:\\OLVAXEN\\install\\cnxsetup\\setup.exe")));
+}
+
+// The technician stops waiting for a setup that goes on: the window said which process it
+// waited for and since when; the run says so and goes on as after the last pass.
+TEST(SetupProgramTest, StoppingTheWaitForASetupThatGoesOn) {
+    test::InstallationFixture run({"--setup-seconds", "600"});
+    CheckOnly(run.Form(), {&run.Form().CheckBox1, &run.Form().CheckBox2});
+    struct Technician : app::ControlObserver {
+        explicit Technician(app::TForm1& form) : form(form) {}
+        void ControlChanged(const app::Control& control) override {
+            if (&control != &form.Label32 || !form.Label32.Visible())
+                return;
+            shown.push_back(form.Label32.Caption());
+            buttonShown = buttonShown || form.BitBtn21.Visible();
+            if (shown.size() == 3 && !pressed) {
+                pressed = true;
+                form.BitBtn21.Click();
+            }
+        }
+        app::TForm1& form;
+        std::vector<std::string> shown;
+        bool buttonShown = false;
+        bool pressed = false;
+    } technician(run.Form());
+    run.Form().SetObserver(&technician);
+    run.Form().BitBtn1Click();
+    run.Form().SetObserver(nullptr);
+
+    ASSERT_GE(technician.shown.size(), 3u);
+    const std::regex waiting("Aguardando Setup\\.exe \\(processo [1-9][0-9]*\\) há [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    for (const auto& caption : technician.shown)
+        EXPECT_TRUE(std::regex_match(caption, waiting)) << caption;
+    EXPECT_TRUE(technician.buttonShown);
+    EXPECT_EQ(run.Form().BitBtn21.Caption(), "Parar de esperar");
+    const Lines log = run.LogLines();
+    const auto stopped = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.rfind("Parei de esperar Setup.exe (processo ", 0) == 0;
+    });
+    ASSERT_NE(stopped, log.end());
+    EXPECT_TRUE(std::regex_match(*stopped, std::regex("Parei de esperar Setup\\.exe \\(processo [1-9][0-9]*\\) "
+                                                      "após [0-9]{2}:[0-9]{2}:[0-9]{2}; a instalação continua\\.")))
+        << *stopped;
+    EXPECT_EQ(*(stopped + 1), " Setup está fechado. ");
+    EXPECT_FALSE(run.Form().Label32.Visible());
+    EXPECT_FALSE(run.Form().BitBtn21.Visible());
+    EXPECT_EQ(app::LastRun::Completed, run.Form().LastRunOutcome());
     EXPECT_TRUE(test::ProgramRunning(run.drives.Host("C:\\OLVAXEN\\install\\cnxsetup\\setup.exe")));
 }
 
