@@ -34,7 +34,7 @@ run() { # label, fixture options...
     # Each try asks for the rest from where the last one stopped (REST): with the breaks a
     # third of the way each, offsets of one and two thirds mean each byte was sent once.
     local offsets
-    offsets=$(grep '^REST ' "$work/commands" | cut -d' ' -f2 | tr '\n' ' ')
+    offsets=$( (grep '^REST [1-9]' "$work/commands" || true) | cut -d' ' -f2 | tr '\n' ' ') # REST 0: SIZE's
     printf '%-12s %6.2f s  tries %d  REST offsets: %s\n' "$label" "$(echo "$end - $start" | bc)" \
         "$(grep -c '^RETR pacote.zip' "$work/commands")" "${offsets:-none}"
     grep -E '^(Tentando|\*\*\*)' "$work/$label.log" || true
