@@ -23,6 +23,7 @@ TForm1::TForm1(Services services) : FormModel(services) {
 void TForm1::BindHandlers() {
     BitBtn1.onClick = [this] { BitBtn1Click(); };
     BitBtn19.onClick = [this] { BitBtn19Click(); };
+    BitBtn21.onClick = [this] { BitBtn21Click(); };
     BitBtn12.onClick = [this] { BitBtn12Click(); };
     BitBtn18.onClick = [this] { BitBtn18Click(); };
     CheckBox15.onClick = [this] { CheckBox15Click(); };

@@ -18,6 +18,8 @@ public:
 
     void BitBtn1Click();
     void BitBtn19Click();
+    // "Parar de esperar": the run goes on without waiting longer for the setup program.
+    void BitBtn21Click() { stopWaiting = true; }
     void BitBtn12Click();
     void BitBtn18Click();
     void CheckBox15Click();

@@ -3,6 +3,7 @@
 // for its work: the platform's services, the front end, the settings, the run log and where
 // progress shows. The window's model is one; a benchmark or a test builds one without a window.
 #include "app/run_log.h"
+#include "app/server_sums.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
@@ -74,6 +75,8 @@ public:
 
     // How long a pause of one second lasts.
     int passMilliseconds = 1000;
+    // The package sums of the server folders this run has consulted; a new run forgets them.
+    ServerSums serverSums;
 
 private:
     platform::Platform& os_;

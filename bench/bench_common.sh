@@ -1,7 +1,8 @@
 # Sourced by the benchmark scripts that need the installer's transfers and the FTP fixture.
 #   bench_setup [BUILD_DIR]          sets here, build, bench (transfer_bench) and work, a scratch
 #                                    folder removed on exit (kept when KEEP is set)
-#   start_ftp_server ROOT PASSWORD   serves ROOT over loopback; sets port once it listens
+#   start_ftp_server ROOT PASSWORD [FIXTURE OPTIONS...]
+#                                    serves ROOT over loopback; sets port once it listens
 
 bench_setup() {
     here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,7 +21,7 @@ bench_cleanup() {
 
 start_ftp_server() {
     /usr/bin/python3 "$here/scripts/ftp_fixture.py" --root "$1" --port-file "$work/port" \
-        --password "$2" --quiet >"$work/server.log" 2>&1 &
+        --password "$2" --quiet "${@:3}" >"$work/server.log" 2>&1 &
     server_pid=$!
     for _ in $(seq 200); do [ -s "$work/port" ] && break; sleep 0.05; done
     port=$(cat "$work/port")

@@ -74,7 +74,8 @@ void ConsoleOutput::LineAppended(const app::LogLine& line) {
 void ConsoleOutput::ControlChanged(const app::Control& control) {
     if (&control == &form_.Label23)
         speedKnown_ = true;
-    if (&control != &form_.Gauge1 && &control != &form_.Gauge3 && &control != &form_.Label23)
+    if (&control != &form_.Gauge1 && &control != &form_.Gauge3 && &control != &form_.Label23 &&
+        &control != &form_.Label32)
         return;
     ClearProgress();
     DrawProgress();
@@ -96,6 +97,9 @@ void ConsoleOutput::Note(const std::string& text) {
 }
 
 std::string ConsoleOutput::ProgressText() const {
+    // While the run waits for a setup program the line says what for, as the window does.
+    if (form_.Label32.Visible())
+        return form_.Label32.Caption();
     std::string text = "DownLoad " + std::to_string(form_.Gauge1.PercentDone()) + "%  Descompactação " +
                        std::to_string(form_.Gauge3.PercentDone()) + "%";
     if (speedKnown_)
@@ -105,7 +109,7 @@ std::string ConsoleOutput::ProgressText() const {
 
 // The line shows only while a gauge moves: it would tell nothing afterwards.
 void ConsoleOutput::DrawProgress() {
-    if (!look_.progress || !(Moving(form_.Gauge1) || Moving(form_.Gauge3)))
+    if (!look_.progress || !(Moving(form_.Gauge1) || Moving(form_.Gauge3) || form_.Label32.Visible()))
         return;
     const std::string text = ProgressText();
     std::fputs(("\r" + text).c_str(), err_);

@@ -2,7 +2,6 @@
 
 #include "app/time_text.h"
 #include "install/folders.h"
-#include "install/process_exists.h"
 #include "install/public_ip.h"
 #include "install/steps.h"
 
@@ -16,9 +15,6 @@ using app::FormModel;
 constexpr app::Rgb kLightGrey = 0xD8D8D8;
 constexpr int kOverallGaugeMax = 21;
 constexpr size_t kComputerNameShown = 20;
-// The wait for a setup program: passes of one second each, shown on Gauge1.
-constexpr int kWaitPasses = 1000;
-constexpr int kPassMilliseconds = 1000;
 
 bool Always(FormModel&) {
     return true;
@@ -119,6 +115,7 @@ void InstallationRun::Start() {
     auto& clock = form_.Os().clock;
     form_.Log("*Início: " + app::DateTimeText(clock.Now(), clock.Locale()));
     started_ = clock.Steady();
+    form_.serverSums.clear(); // the server may have published new packages since the last run
     CreateRootFolders(form_);
     Identify();
     StepGauge2();
@@ -135,19 +132,6 @@ std::string IdentificationLine(const std::string& computerName, const std::strin
 
 void InstallationRun::StepGauge2() {
     form_.Gauge2.AddProgress(1);
-}
-
-void InstallationRun::WaitForProgram(app::FormModel& form, const std::string& fileName) {
-    form.Gauge1.SetMaxValue(kWaitPasses - 1);
-    form.Gauge1.SetProgress(0);
-    for (int pass = 0; pass < kWaitPasses; ++pass) {
-        form.Pause(kPassMilliseconds);
-        form.Gauge1.AddProgress(1);
-        form.PintaPalavras();
-        if (!ProcessExists(form.Os().processes, fileName) || form.Abandoning())
-            break;
-    }
-    form.Gauge1.SetMaxValue(0);
 }
 
 } // namespace olv::install

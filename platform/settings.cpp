@@ -60,9 +60,9 @@ private:
     }
 
     static bool KnownSection(const std::string& name) {
-        static const char* const known[] = {"FTP",     "PAGINAS",     "SERVIDORES",
-                                            "MODELOS", "UNIDADES",    "COMPARTILHAMENTOS",
-                                            "PASTAS",  "FERRAMENTAS", "ESTADO"};
+        static const char* const known[] = {
+            "FTP",    "PAGINAS",     "SERVIDORES", "MODELOS", "UNIDADES", "COMPARTILHAMENTOS",
+            "PASTAS", "FERRAMENTAS", "ESTADO",     "PACOTES"};
         return std::any_of(std::begin(known), std::end(known), [&](const char* k) { return name == k; });
     }
 
@@ -70,6 +70,8 @@ private:
         const std::string k = text::UpperAscii(key);
         if (section_ == "FTP")
             return Ftp(k, value);
+        if (section_ == "PACOTES")
+            return Packages(k, value);
         if (section_ == "PAGINAS")
             return Text(k, value,
                         {{"ENDERECO_PUBLICO", &s_.publicAddressUrl},
@@ -115,7 +117,19 @@ private:
             return Number(value, 1, 3600, "conexao_segundos inválido", s_.ftpConnectSeconds);
         if (k == "SEM_DADOS_SEGUNDOS")
             return Number(value, 1, 3600, "sem_dados_segundos inválido", s_.ftpStallSeconds);
+        if (k == "TENTATIVAS")
+            return Number(value, 1, 10, "tentativas inválido", s_.ftpTries);
         return Text(k, value, {{"HOST", &s_.ftpHost}, {"USUARIO", &s_.ftpUser}, {"SENHA", &s_.ftpPassword}});
+    }
+
+    Status Packages(const std::string& k, const std::string& value) {
+        if (k != "EXIGIR_SHA256")
+            return Problem("chave desconhecida \"" + k + "\"");
+        const bool yes = text::SameWords(value, "sim");
+        if (!yes && !text::SameWords(value, "não"))
+            return Problem("exigir_sha256 deve ser sim ou não: \"" + value + "\"");
+        s_.requireSha256 = yes;
+        return Status::Ok();
     }
 
     // A whole number from `low` to `high`; `problem` names what else is wrong.

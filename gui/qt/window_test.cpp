@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -306,6 +307,22 @@ TEST_F(WindowTest, GaugesShowThePercentageOrBusyOrEmpty) {
     form->Gauge1.SetMaxValue(0);
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_EQ(bar->value(), 0);
+}
+
+// The line of a wait for a setup program shows only while the run waits, with its button.
+TEST_F(WindowTest, TheWaitLineShowsWhileTheRunWaitsAndItsButtonStopsTheWait) {
+    auto* label = Find<QLabel>("Label32");
+    auto* button = Find<QPushButton>("BitBtn21");
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_TRUE(button->isHidden());
+    form->Label32.SetCaption("Aguardando Setup.exe (processo 4242) há 00:00:05");
+    form->Label32.SetVisible(true);
+    form->BitBtn21.SetVisible(true);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), "Aguardando Setup.exe (processo 4242) há 00:00:05");
+    EXPECT_EQ(button->text(), "Parar de esperar");
+    Click(button);
+    EXPECT_TRUE(form->stopWaiting);
 }
 
 // The view shows every line of the model, with the model's keyword spans in their colours.

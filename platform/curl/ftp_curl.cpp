@@ -86,13 +86,15 @@ public:
     Status ChangeDir(const std::string& folder) override;
     Result<std::int64_t> Size(const std::string& name) override;
     Status Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) override;
+    Status Receive(const std::string& name, std::int64_t from, const FtpSink& sink,
+                   const FtpProgress& progress) override;
     Status Append(const std::string& hostPath, const std::string& name) override;
     void Disconnect() override;
 
 private:
     struct Download {
         CurlDriver* driver = nullptr;
-        ReplacingFile file;
+        const FtpSink* sink = nullptr;
         const FtpProgress* progress = nullptr;
         std::int64_t received = 0;
         bool started = false;
@@ -151,7 +153,7 @@ size_t CurlFtpSession::OnData(char* data, size_t size, size_t count, void* targe
     auto& download = *static_cast<Download*>(target);
     download.driver->Touch();
     download.started = true;
-    download.written = download.file.Write(data, size * count);
+    download.written = (*download.sink)(data, size * count);
     if (!download.written)
         return 0;
     download.received += static_cast<std::int64_t>(size * count);
@@ -259,14 +261,27 @@ Result<std::int64_t> CurlFtpSession::Size(const std::string& name) {
 Status CurlFtpSession::Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) {
     if (!connected_)
         return CurlStatus(CURLE_COULDNT_CONNECT);
+    ReplacingFile file;
+    if (Status created = file.Create(hostPath); !created)
+        return created;
+    const FtpSink sink = [&file](const char* data, std::size_t size) { return file.Write(data, size); };
+    if (Status received = Receive(name, 0, sink, progress); !received)
+        return received;
+    return file.Commit();
+}
+
+Status CurlFtpSession::Receive(const std::string& name, std::int64_t from, const FtpSink& sink,
+                               const FtpProgress& progress) {
+    if (!connected_)
+        return CurlStatus(CURLE_COULDNT_CONNECT);
     Download download;
     download.driver = &driver_;
+    download.sink = &sink;
     download.progress = &progress;
-    if (Status created = download.file.Create(hostPath); !created)
-        return created;
     CURL* h = handle_.get();
     Prepare(server_ + folder_ + Escape(name, false));
     curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(from));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlFtpSession::OnData);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &download);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -276,6 +291,7 @@ Status CurlFtpSession::Get(const std::string& name, const std::string& hostPath,
     const Outcome outcome = Perform();
     download_ = nullptr;
     if (handle_) {
+        curl_easy_setopt(h, CURLOPT_RESUME_FROM_LARGE, curl_off_t{0});
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Discard);
     }
@@ -285,7 +301,7 @@ Status CurlFtpSession::Get(const std::string& name, const std::string& hostPath,
         return download.written;
     if (!Succeeded(outcome))
         return Failure(outcome);
-    return download.file.Commit();
+    return Status::Ok();
 }
 
 Status CurlFtpSession::Append(const std::string& hostPath, const std::string& name) {

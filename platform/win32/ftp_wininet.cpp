@@ -9,8 +9,11 @@
 
 #include <wininet.h>
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <vector>
 
 namespace olv::platform::win32 {
@@ -58,10 +61,52 @@ std::int64_t SizeOfReply(const std::string& reply) {
     return size;
 }
 
-Status ReceiveInto(Handles& h, const std::string& hostPath, CallActivity& activity, const std::string& server) {
-    ReplacingFile target;
-    if (Status created = target.Create(hostPath); !created)
-        return created;
+// Blocks of a download on their way from the call's thread to the caller's, who hands them
+// to the sink: the sink (a file, a hash) is only ever used on the caller's thread.
+class Arrivals {
+public:
+    // On the call's thread: waits while the caller is this far behind.
+    void Push(const char* data, std::size_t size) {
+        std::unique_lock<std::mutex> guard(lock_);
+        roomy_.wait(guard, [this] { return abandoned_ || pending_ < kMaxPending; });
+        blocks_.emplace_back(data, size);
+        pending_ += size;
+    }
+    // On the caller's thread: hands every block that came to the sink.
+    Status Drain(const FtpSink& sink) {
+        std::deque<std::string> taken;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            taken.swap(blocks_);
+            pending_ = 0;
+        }
+        roomy_.notify_all();
+        for (const std::string& block : taken) {
+            if (Status written = sink(block.data(), block.size()); !written)
+                return written;
+        }
+        return Status::Ok();
+    }
+    // The caller stopped waiting: the call's thread never waits for room again.
+    void Abandon() {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            abandoned_ = true;
+        }
+        roomy_.notify_all();
+    }
+
+private:
+    static constexpr std::size_t kMaxPending = 8 * 1024 * 1024;
+
+    std::mutex lock_;
+    std::condition_variable roomy_;
+    std::deque<std::string> blocks_;
+    std::size_t pending_ = 0;
+    bool abandoned_ = false;
+};
+
+Status ReceiveBlocks(Handles& h, Arrivals& arrivals, CallActivity& activity, const std::string& server) {
     std::vector<char> buffer(kBlock);
     for (;;) {
         DWORD got = 0;
@@ -69,12 +114,11 @@ Status ReceiveInto(Handles& h, const std::string& hostPath, CallActivity& activi
             return InternetStatus(::GetLastError(), server);
         if (got == 0)
             break;
-        if (Status written = target.Write(buffer.data(), got); !written)
-            return written;
+        arrivals.Push(buffer.data(), got);
         activity.Moved(got);
     }
     h.transfer.Close();
-    return target.Commit();
+    return Status::Ok();
 }
 
 Status SendFrom(Handles& h, const std::string& hostPath, CallActivity& activity, const std::string& server) {
@@ -181,18 +225,34 @@ public:
     }
 
     Status Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) override {
+        ReplacingFile target;
+        if (Status created = target.Create(hostPath); !created)
+            return created;
+        const FtpSink sink = [&target](const char* data, std::size_t size) { return target.Write(data, size); };
+        if (Status received = Receive(name, 0, sink, progress); !received)
+            return received;
+        return target.Commit();
+    }
+
+    Status Receive(const std::string& name, std::int64_t from, const FtpSink& sink,
+                   const FtpProgress& progress) override {
         const std::string server = server_;
+        auto arrivals = std::make_shared<Arrivals>();
+        Download download{&progress, arrivals, &sink};
         return Exchange(
-            [name, hostPath, server](Handles& h, CallActivity& activity) {
+            [name, from, server, arrivals](Handles& h, CallActivity& activity) {
+                // The server skips what the caller has: REST holds for the RETR that follows.
+                if (from > 0 && (!Command(h, L"TYPE I") || !Command(h, Wide("REST " + std::to_string(from)))))
+                    return InternetStatus(::GetLastError(), server);
                 const HINTERNET file =
                     ::FtpOpenFileW(Raw(h.connection), Wide(name).c_str(), GENERIC_READ, FTP_TRANSFER_TYPE_BINARY, 0);
                 if (!file)
                     return InternetStatus(::GetLastError(), server);
                 h.transfer.Reset(file);
                 activity.opened = true;
-                return ReceiveInto(h, hostPath, activity, server);
+                return ReceiveBlocks(h, *arrivals, activity, server);
             },
-            &progress);
+            &download);
     }
 
     Status Append(const std::string& hostPath, const std::string& name) override {
@@ -218,26 +278,52 @@ private:
         return [idle = bounds_.idle](const CallActivity&) { return idle(); };
     }
 
-    // One exchange on the open session; a stop or a silent server ends the session.
-    Status Exchange(std::function<Status(Handles&, CallActivity&)> work, const FtpProgress* progress = nullptr) {
+    // What a download adds to an exchange: its progress, and its blocks for the sink.
+    struct Download {
+        const FtpProgress* progress;
+        std::shared_ptr<Arrivals> arrivals;
+        const FtpSink* sink;
+    };
+
+    // One exchange on the open session; a stop, a silent server or a sink that fails ends the
+    // session.
+    Status Exchange(std::function<Status(Handles&, CallActivity&)> work, const Download* download = nullptr) {
         if (!handles_)
             return Status::Error(ErrorKind::Network, "Não conectado ao servidor");
         auto h = handles_;
-        const auto report = [progress](const CallActivity& activity) {
+        auto arrivals = download ? download->arrivals : nullptr;
+        Status sinkFailure;
+        const auto deliver = [&]() {
+            if (arrivals && sinkFailure)
+                sinkFailure = arrivals->Drain(*download->sink);
+            return sinkFailure.ok;
+        };
+        const auto report = [download](const CallActivity& activity) {
+            const FtpProgress* progress = download ? download->progress : nullptr;
             return !progress || !*progress || !activity.opened || (*progress)(activity.bytes);
         };
         const auto outcome = RunCall([h, work = std::move(work)](CallActivity& activity) { return work(*h, activity); },
-                                     bounds_.stall, bounds_.total, [h] { h->CloseAll(); },
-                                     [idle = bounds_.idle, report](const CallActivity& activity) {
-                                         return (!idle || idle()) && report(activity);
+                                     bounds_.stall, bounds_.total,
+                                     [h, arrivals] {
+                                         if (arrivals)
+                                             arrivals->Abandon();
+                                         h->CloseAll();
+                                     },
+                                     [idle = bounds_.idle, &deliver, &report](const CallActivity& activity) {
+                                         return deliver() && (!idle || idle()) && report(activity);
                                      });
+        if (outcome.end == CallEnd::Finished && outcome.status && !deliver())
+            return sinkFailure;
         if (outcome.end == CallEnd::Finished) {
             // The last block is reported too.
+            const FtpProgress* progress = download ? download->progress : nullptr;
             if (outcome.status && outcome.opened && progress && *progress)
                 (*progress)(outcome.bytes);
             return outcome.status;
         }
         Disconnect();
+        if (!sinkFailure)
+            return sinkFailure;
         if (outcome.end == CallEnd::Stopped)
             return StoppedStatus();
         return Status::Error(ErrorKind::Network,

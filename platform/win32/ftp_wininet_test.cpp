@@ -77,6 +77,30 @@ TEST_F(WinInetFtpTest, DownloadsInBinaryOverPassiveConnectionsAndReplacesTheOlde
     EXPECT_FALSE(session->Connected());
 }
 
+TEST_F(WinInetFtpTest, ResumesFromAnOffsetAndEndsWhenTheSinkFails) {
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes += static_cast<char>(i * 7);
+    test::Spill(Served("/www/olvaxen/publico/programas/olvaxen.zip"), bytes);
+    auto session = Connected();
+    ASSERT_TRUE(session->ChangeDir("/www/olvaxen/publico/programas"));
+    std::string rest;
+    const FtpSink collect = [&rest](const char* data, std::size_t size) {
+        rest.append(data, size);
+        return Status::Ok();
+    };
+    const Status resumed = session->Receive("olvaxen.zip", 150000, collect, [](std::int64_t) { return true; });
+    ASSERT_TRUE(resumed) << resumed.message;
+    EXPECT_EQ(rest, bytes.substr(150000));
+    const auto commands = Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "REST 150000"), commands.end());
+
+    const FtpSink full = [](const char*, std::size_t) { return Status::Error(ErrorKind::NoSpace, "Disco cheio."); };
+    const Status refused = session->Receive("olvaxen.zip", 0, full, [](std::int64_t) { return true; });
+    EXPECT_EQ(refused.kind, ErrorKind::NoSpace);
+    EXPECT_EQ(refused.message, "Disco cheio.");
+}
+
 TEST_F(WinInetFtpTest, TheServersRefusalIsItsOwnReplyAndLeavesTheOlderFile) {
     test::Spill(temp / "libs.zip", "antigo");
     auto session = Connected();

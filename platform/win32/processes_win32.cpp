@@ -38,15 +38,22 @@ std::string QuoteArgument(const std::string& argument) {
 
 std::vector<std::string> Win32Processes::Snapshot() {
     std::vector<std::string> names;
+    for (auto& entry : SnapshotWithIds())
+        names.push_back(std::move(entry.name));
+    return names;
+}
+
+std::vector<ProcessEntry> Win32Processes::SnapshotWithIds() {
+    std::vector<ProcessEntry> entries;
     const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
-        return names;
+        return entries;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry))
-        names.push_back(Narrow(entry.szExeFile));
+        entries.push_back({Narrow(entry.szExeFile), static_cast<long>(entry.th32ProcessID)});
     ::CloseHandle(snapshot);
-    return names;
+    return entries;
 }
 
 Status Win32Processes::Start(const std::string& file, const std::string& arguments, const std::string& workingFolder,

@@ -10,6 +10,7 @@ public:
     // Every Windows tool is there on Windows.
     bool HasTool(const std::string&) override { return true; }
     std::vector<std::string> Snapshot() override;
+    std::vector<ProcessEntry> SnapshotWithIds() override;
     Status Start(const std::string& file, const std::string& arguments, const std::string& workingFolder,
                  WindowShow show) override;
     Status StartWithArguments(const std::string& file, const std::vector<std::string>& arguments,

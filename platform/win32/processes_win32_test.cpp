@@ -74,6 +74,10 @@ TEST_F(Win32ProcessesTest, TheSnapshotNamesARunningProgramByItsBareName) {
     const std::string stop = temp / "parar";
     ASSERT_TRUE(processes.Start(program, "wait \"" + stop + "\"", temp.Path(), WindowShow::Hidden));
     EXPECT_TRUE(Eventually([&] { return Running(name); }));
+    const auto entries = processes.SnapshotWithIds();
+    const auto it = std::find_if(entries.begin(), entries.end(), [&](const ProcessEntry& e) { return e.name == name; });
+    ASSERT_NE(it, entries.end());
+    EXPECT_GT(it->id, 0);
     test::Spill(stop, "");
     EXPECT_TRUE(Eventually([&] { return !Running(name); }));
 }
