@@ -94,9 +94,11 @@ std::vector<std::string> FailureLines(const app::RunLog& log, size_t first) {
 std::string SummaryText(const RunResult& r, const platform::LocaleFormat& locale) {
     std::string text = "Resumo\n  Tempo decorrido: " + app::ElapsedText(r.elapsedSeconds, locale) +
                        "\n  Linhas de falha (\"*** \"): " + std::to_string(r.failureLines.size()) + "\n";
-    if (!r.savedLog.empty())
-        text += "  Log salvo em: " + r.savedLog + (r.savedLogHere.empty() ? "" : " (" + r.savedLogHere + ")") + "\n";
-    else if (r.aborted)
+    if (!r.savedLog.empty()) {
+        // Where the Windows path is this computer's own (on Windows), it is said once.
+        const bool sameHere = r.savedLogHere.empty() || r.savedLogHere == r.savedLog;
+        text += "  Log salvo em: " + r.savedLog + (sameHere ? "" : " (" + r.savedLogHere + ")") + "\n";
+    } else if (r.aborted)
         text += "  Log não salvo: a instalação foi abortada.\n";
     else if (!r.ran)
         text += "  Log não salvo: nenhuma instalação foi feita.\n";

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
         std::cerr << "instalador: " << loaded.Message() << "\n";
         return cli::kUsage;
     }
-    const Settings& settings = loaded.Value();
+    Settings settings = loaded.Value();
+    platform::CompleteSettings(settings);
     auto host = platform::MakeHostPlatform(settings);
     platform::CatchStopRequests();
     if (window)
