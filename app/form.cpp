@@ -23,6 +23,7 @@ TForm1::TForm1(Services services) : FormModel(services) {
 void TForm1::BindHandlers() {
     BitBtn1.onClick = [this] { BitBtn1Click(); };
     BitBtn19.onClick = [this] { BitBtn19Click(); };
+    BitBtn21.onClick = [this] { BitBtn21Click(); };
     BitBtn12.onClick = [this] { BitBtn12Click(); };
     BitBtn18.onClick = [this] { BitBtn18Click(); };
     CheckBox15.onClick = [this] { CheckBox15Click(); };
@@ -93,10 +94,24 @@ void TForm1::BitBtn1Click() {
         }
     } guard(*this);
     lastRun_ = LastRun::Aborted;
-    const auto outcome = install::InstallationRun(*this).Execute();
-    lastRun_ = outcome == install::RunOutcome::Completed ? LastRun::Completed
-               : outcome == install::RunOutcome::Aborted ? LastRun::Aborted
-                                                         : LastRun::Abandoned;
+    lastSavedLog_.clear();
+    install::InstallationRun run(*this);
+    const auto outcome = run.Execute();
+    lastSavedLog_ = run.SavedLog();
+    switch (outcome) {
+    case install::RunOutcome::Completed:
+        lastRun_ = LastRun::Completed;
+        break;
+    case install::RunOutcome::Aborted:
+        lastRun_ = LastRun::Aborted;
+        break;
+    case install::RunOutcome::Abandoned:
+        lastRun_ = LastRun::Abandoned;
+        break;
+    case install::RunOutcome::Interrupted:
+        lastRun_ = LastRun::Interrupted;
+        break;
+    }
 }
 
 void TForm1::BitBtn19Click() {

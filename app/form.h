@@ -4,7 +4,7 @@
 
 namespace olv::app {
 
-enum class LastRun { None, Completed, Aborted, Abandoned };
+enum class LastRun { None, Completed, Aborted, Abandoned, Interrupted };
 
 class TForm1 : public FormModel {
 public:
@@ -18,6 +18,8 @@ public:
 
     void BitBtn1Click();
     void BitBtn19Click();
+    // "Parar de esperar": the run goes on without waiting longer for the setup program.
+    void BitBtn21Click() { stopWaiting = true; }
     void BitBtn12Click();
     void BitBtn18Click();
     void CheckBox15Click();
@@ -47,6 +49,8 @@ public:
 
     bool RunInProgress() const { return running_; }
     LastRun LastRunOutcome() const { return lastRun_; }
+    // Where the last run saved its log; empty when it saved none.
+    const std::string& LastSavedLog() const { return lastSavedLog_; }
 
 private:
     void BindHandlers();
@@ -58,6 +62,7 @@ private:
     void ReportMissingDrives();
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
+    std::string lastSavedLog_;
 };
 
 } // namespace olv::app

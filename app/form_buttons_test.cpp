@@ -42,7 +42,7 @@ std::vector<const Button*> EveryButton(const TForm1& form) {
 TEST(EveryButton, DoesSomethingWhenPressed) {
     const test::FormSandbox probe;
     const auto buttons = EveryButton(*probe.form);
-    ASSERT_EQ(19u, buttons.size());
+    ASSERT_EQ(20u, buttons.size());
     for (const Button* listed : buttons) {
         test::FormSandbox sandbox;
         test::RecordingTools tools(sandbox.drives, {"explorer.exe", "notepad.exe", "regedit.exe", "odbcad32.exe",
@@ -53,6 +53,10 @@ TEST(EveryButton, DoesSomethingWhenPressed) {
         const auto* button = dynamic_cast<const Button*>(sandbox.form->FindControl(listed->Name()));
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(button->onClick) << button->Name() << " \"" << button->Caption() << "\" has no handler";
+        // "Parar de esperar" shows only while the run waits for a setup program; the run's
+        // tests press it there.
+        if (!button->Visible())
+            continue;
         const Trace before = TraceOf(sandbox);
         button->Click();
         const bool seen = TraceOf(sandbox) != before || !tools.Starts(1).empty();

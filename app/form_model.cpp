@@ -1,5 +1,7 @@
 #include "app/form_model.h"
 
+#include "app/version.h"
+
 #include <algorithm>
 
 namespace olv::app {
@@ -33,21 +35,22 @@ FormModel::FormModel(Services services)
         RichEdit1.log.Conceal(secret);
     Register();
     ApplyLook();
-    caption = "ERP OLVAXEN - INSTALADOR - v.7-3-24 - Fone e whats : " + Config().supportPhone;
+    caption =
+        std::string("ERP OLVAXEN - INSTALADOR - v.") + kProgramVersion + " - Fone e whats : " + Config().supportPhone;
 }
 
 void FormModel::Register() {
     controls_ = {
-        &PageControl1, &Label20,    &Label31,    &Label10,   &RadioGroup1, &RadioGroup2,  &CheckBox22, &CheckBox24,
-        &CheckBox25,   &Label25,    &Label26,    &Label27,   &BitBtn1,     &BitBtn19,     &Label14,    &Gauge2,
-        &Label21,      &Gauge1,     &Label22,    &Gauge3,    &Label23,     &Label2,       &RichEdit1,  &Panel1,
-        &Label19,      &Button1,    &BitBtn20,   &Panel2,    &Label13,     &Edit1,        &Label5,     &Label24,
-        &Edit5,        &Label12,    &Edit4,      &BitBtn17,  &Label9,      &Label11,      &Label6,     &Edit6,
-        &Label1,       &Label8,     &Edit8,      &Label29,   &Edit11,      &BitBtn15,     &Label7,     &Edit7,
-        &Label16,      &BitBtn14,   &BitBtn3,    &BitBtn16,  &Button2,     &BitBtn18,     &BitBtn10,   &BitBtn11,
-        &BitBtn7,      &BitBtn8,    &BitBtn9,    &BitBtn13,  &BitBtn4,     &BitBtn12,     &CheckBox15, &CheckBox3,
-        &CheckBox1,    &CheckBox2,  &CheckBox4,  &CheckBox5, &CheckBox7,   &CheckBox9,    &CheckBox10, &CheckBox11,
-        &CheckBox12,   &CheckBox19, &CheckBox21, &ListBox1,  &ListBox2,    &CheckListBox1};
+        &PageControl1, &Label20,    &Label31,    &Label10,    &RadioGroup1, &RadioGroup2, &CheckBox22, &CheckBox24,
+        &CheckBox25,   &Label25,    &Label26,    &Label27,    &BitBtn1,     &BitBtn19,    &Label14,    &Gauge2,
+        &Label21,      &Gauge1,     &Label22,    &Gauge3,     &Label23,     &Label2,      &Label32,    &BitBtn21,
+        &RichEdit1,    &Panel1,     &Label19,    &Button1,    &BitBtn20,    &Panel2,      &Label13,    &Edit1,
+        &Label5,       &Label24,    &Edit5,      &Label12,    &Edit4,       &BitBtn17,    &Label9,     &Label11,
+        &Label6,       &Edit6,      &Label1,     &Label8,     &Edit8,       &Label29,     &Edit11,     &BitBtn15,
+        &Label7,       &Edit7,      &Label16,    &BitBtn14,   &BitBtn3,     &BitBtn16,    &Button2,    &BitBtn18,
+        &BitBtn10,     &BitBtn11,   &BitBtn7,    &BitBtn8,    &BitBtn9,     &BitBtn13,    &BitBtn4,    &BitBtn12,
+        &CheckBox15,   &CheckBox3,  &CheckBox1,  &CheckBox2,  &CheckBox4,   &CheckBox5,   &CheckBox7,  &CheckBox9,
+        &CheckBox10,   &CheckBox11, &CheckBox12, &CheckBox19, &CheckBox21,  &ListBox1,    &ListBox2,   &CheckListBox1};
 }
 
 void FormModel::ApplyLook() {
@@ -120,6 +123,8 @@ void FormModel::ApplyLook() {
     ListBox1.SetVisible(false);
     ListBox2.SetVisible(false);
     CheckListBox1.SetVisible(false);
+    Label32.SetVisible(false);
+    BitBtn21.SetVisible(false);
 }
 
 std::vector<CheckBox*> OptionsSetByTodos(FormModel& form) {

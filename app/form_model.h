@@ -77,6 +77,9 @@ public:
     Gauge Gauge3{"Gauge3"};
     Label Label23{"Label23", "xxxx"};
     Label Label2{"Label2", "--"};
+    // While the run waits for a setup program: what it waits for, and a way to stop waiting.
+    Label Label32{"Label32", ""};
+    Button BitBtn21{"BitBtn21", "Parar de esperar"};
     RichEdit RichEdit1{"RichEdit1"};
     // Second tab, upper panel
     Panel Panel1{"Panel1"};
@@ -136,6 +139,9 @@ public:
     ListBox ListBox1{"ListBox1", KeywordList()};
     ListBox ListBox2{"ListBox2", PermissionFolders()};
     CheckListBox CheckListBox1{"CheckListBox1", CheckListRows()};
+
+    // Set by "Parar de esperar": the wait for a setup program in progress ends at its next pass.
+    bool stopWaiting = false;
 
 private:
     void Register();

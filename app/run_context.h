@@ -3,6 +3,7 @@
 // for its work: the platform's services, the front end, the settings, the run log and where
 // progress shows. The window's model is one; a benchmark or a test builds one without a window.
 #include "app/run_log.h"
+#include "app/server_sums.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
@@ -76,9 +77,23 @@ public:
     // Set when the user closes the window during a run and confirms: the work stops at its next step.
     bool Abandoning() const { return abandoning_; }
     void RequestAbandon() { abandoning_ = true; }
+    // Set when the program is told to stop from outside (Ctrl+C, a request to terminate): the
+    // work stops as when abandoned, and a run says why and keeps its log.
+    void RequestStop(std::string reason) {
+        stopReason_ = std::move(reason);
+        abandoning_ = true;
+    }
+    const std::string& StopReason() const { return stopReason_; }
+    // What a wait on a server runs every little while: pending events, then whether to go on.
+    bool KeepWaiting() {
+        ProcessMessages();
+        return !abandoning_;
+    }
 
     // How long a pause of one second lasts.
     int passMilliseconds = 1000;
+    // The package sums of the server folders this run has consulted; a new run forgets them.
+    ServerSums serverSums;
 
 private:
     platform::Platform& os_;
@@ -87,6 +102,7 @@ private:
     RunLog& log_;
     ProgressSink& progress_;
     bool abandoning_ = false;
+    std::string stopReason_;
 };
 
 } // namespace olv::app

@@ -4,6 +4,9 @@
 //
 //   transfer_bench DRIVE download PORT PASSWORD SERVER_FOLDER FILE   -> C:\dl\FILE
 //   transfer_bench DRIVE download-raw PORT PASSWORD SERVER_FOLDER FILE
+//   transfer_bench DRIVE downloads COUNT PORT PASSWORD SERVER_FOLDER FILE
+//                                       -> COUNT downloads one after the other, each timed; the
+//                                          slowest must stay under 500 ms (exit status 1 if not)
 //   transfer_bench DRIVE extract ARCHIVE DESTINATION                   C:\ARCHIVE -> C:\DESTINATION
 //   transfer_bench DRIVE extract-raw ARCHIVE DESTINATION
 //
@@ -13,6 +16,9 @@
 #include "transfer/entry_path.h"
 #include "transfer/transfer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -83,10 +89,37 @@ bool Download(Bench& bench, const std::vector<std::string>& args, bool raw) {
     const std::string& name = args.at(3);
     if (!raw)
         return transfer::getFileFtp(bench.Run(), folder, "C:\\dl\\", name) && bench.Report();
-    auto session = bench.os->Services().ftp.NewSession();
+    auto session = bench.os->Services().ftp.NewSession({});
     const std::string target = bench.settings.drives['C'] + "/dl/" + name;
     return session->Connect({"127.0.0.1", bench.settings.ftpPort, "olvaxen", args.at(1)}) &&
            session->ChangeDir(folder) && session->Get(name, target, {});
+}
+
+// Many small downloads, as a run makes them: the time of each from the connection to the file
+// in place, and the slowest.
+bool Downloads(Bench& bench, const std::vector<std::string>& args) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kSlow = std::chrono::milliseconds(500);
+    const int count = std::stoi(args.at(0));
+    bench.settings.ftpHost = "127.0.0.1";
+    bench.settings.ftpPort = std::stoi(args.at(1));
+    bench.settings.ftpPassword = args.at(2);
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        const auto start = Clock::now();
+        if (!transfer::getFileFtp(bench.Run(), args.at(3), "C:\\dl\\", args.at(4)))
+            return bench.Report();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const auto slow = std::count_if(times.begin(), times.end(), [&](double ms) { return ms >= kSlow.count(); });
+    std::printf("%d downloads of %s: median %.1f ms, 90%% under %.1f ms, slowest %.1f ms (download %ld), "
+                "%ld of %lld ms or more\n",
+                count, args.at(4).c_str(), sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], sorted.back(),
+                static_cast<long>(std::max_element(times.begin(), times.end()) - times.begin()) + 1,
+                static_cast<long>(slow), static_cast<long long>(kSlow.count()));
+    return slow == 0;
 }
 
 bool ExtractRaw(Bench& bench, const std::string& archivePath, const std::filesystem::path& destination) {
@@ -125,7 +158,7 @@ bool Extract(Bench& bench, const std::vector<std::string>& args, bool raw) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::cerr << "usage: transfer_bench DRIVE download|download-raw|extract|extract-raw ARGS...\n";
+        std::cerr << "usage: transfer_bench DRIVE download|download-raw|downloads|extract|extract-raw ARGS...\n";
         return 2;
     }
     Bench bench(argv[1]);
@@ -135,6 +168,8 @@ int main(int argc, char** argv) {
     bool ok = false;
     if (mode == "download" || mode == "download-raw")
         ok = Download(bench, args, mode == "download-raw");
+    else if (mode == "downloads")
+        ok = Downloads(bench, args);
     else if (mode == "extract" || mode == "extract-raw")
         ok = Extract(bench, args, mode == "extract-raw");
     else

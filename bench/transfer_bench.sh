@@ -11,22 +11,12 @@
 #   bench/transfer_bench.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$here/build}" && pwd)
-rounds=${2:-5}
-bench="$build/bench/transfer_bench"
-[ -x "$bench" ] || { echo "build $bench first" >&2; exit 1; }
+source "$(dirname "$0")/bench_common.sh"
 for tool in curl bsdtar unzip zip /usr/bin/time /usr/bin/python3; do
     command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
-
-work=$(mktemp -d /tmp/olv-bench-XXXXXX)
-server_pid=
-cleanup() {
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-    [ -n "${KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
-}
-trap cleanup EXIT
+bench_setup "${1:-}"
+rounds=${2:-5}
 
 password=bench-$$
 folder=/www/olvaxen/publico/instaladores
@@ -61,11 +51,7 @@ entries=$(unzip -Z1 "$drive/pacote.zip" | wc -l)
 zip_bytes=$(stat -c %s "$drive/pacote.zip")
 content_bytes=$(unzip -l "$drive/pacote.zip" | tail -1 | awk '{print $1}')
 
-/usr/bin/python3 "$here/scripts/ftp_fixture.py" --root "$root" --port-file "$work/port" \
-    --password "$password" --quiet >"$work/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 200); do [ -s "$work/port" ] && break; sleep 0.05; done
-port=$(cat "$work/port")
+start_ftp_server "$root" "$password"
 url="ftp://127.0.0.1:$port$folder/grande.bin"
 
 declare -A commands=(

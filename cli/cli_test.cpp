@@ -3,8 +3,13 @@
 #include "tests/support/ftp_server.h"
 #include "tests/support/install_support.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/shell_quote.h"
+#include "tests/support/terminal_run.h"
+#include "text/encoding.h"
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -12,29 +17,85 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace olv::cli {
 namespace {
+
+using test::Quoted;
+
+const std::string kInstallers = "/www/olvaxen/publico/instaladores";
+const std::string kProgram = OLV_BINARY_DIR "/instalador";
 
 struct Result {
     int status = -1;
     std::string output;
 };
 
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+size_t FailureLines(const std::string& text) {
+    size_t count = 0;
+    for (const auto& line : Lines(text))
+        count += line.rfind("*** ", 0) == 0 ? 1 : 0;
+    return count;
+}
+
+// Starts the program with `arguments` and the environment's `extra` variables, its output in
+// `output`; the caller waits for it.
+pid_t StartProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& extra,
+                   const std::filesystem::path& output) {
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    std::freopen(output.c_str(), "w", stdout);
+    ::dup2(::fileno(stdout), STDERR_FILENO);
+    for (const auto& variable : extra)
+        ::putenv(const_cast<char*>(variable.c_str()));
+    std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(kProgram.c_str(), argv.data());
+    ::_exit(127);
+}
+
+// The exit status of a program that ended by itself; -1 when a signal ended it.
+int ExitStatusOf(pid_t child) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class UnattendedTest : public ::testing::Test {
 protected:
-    UnattendedTest() {
-        settingsFile = drives.Root() / "instalador.ini";
-        const std::string port = std::to_string(closedPort.Number());
-        std::ofstream(settingsFile) << "[ftp]\nhost = 127.0.0.1\nporta = " << port
-                                    << "\nsenha = segredo-do-teste\n"
-                                       "[paginas]\nendereco_publico = http://127.0.0.1:"
-                                    << port << "/\n[unidades]\nC = C\nS = S\n";
-    }
+    UnattendedTest() { WriteSettings(closedPort.Number(), "segredo-do-teste"); }
 
-    Result Run(const std::string& arguments) const {
-        const std::string command =
-            "INSTALADOR_TESTE_PASSO_MS=0 '" OLV_BINARY_DIR "/instalador' --unattended " + arguments + " 2>&1";
+    void WriteSettings(int ftpPort, const std::string& password) const {
+        std::ofstream(settingsFile) << "[ftp]\nhost = 127.0.0.1\nporta = " << ftpPort << "\nsenha = " << password
+                                    << "\n[paginas]\nendereco_publico = http://127.0.0.1:" << closedPort.Number()
+                                    << "/\n[unidades]\nC = C\nS = S\n";
+    }
+    void UseServer(const test::FtpServer& server) const { WriteSettings(server.Port(), test::FtpServer::kPassword); }
+
+    // `mode` comes first: --unattended, or nothing for a bare start.
+    Result Run(const std::string& arguments, const std::string& mode = "--unattended") const {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY INSTALADOR_TESTE_PASSO_MS=0 " +
+                                    Quoted(kProgram) + " " + mode + " " + arguments + " 2>&1";
         Result result;
         FILE* pipe = ::popen(command.c_str(), "r");
         std::array<char, 4096> buffer;
@@ -44,16 +105,24 @@ protected:
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return result;
     }
-    std::string WithSettings() const { return "--configuracoes '" + settingsFile.string() + "' "; }
+    std::string WithSettings() const { return "--configuracoes " + Quoted(settingsFile.string()) + " "; }
+    std::vector<std::string> Saved(const std::string& windowsFolder) const {
+        std::vector<std::string> names;
+        if (std::filesystem::is_directory(drives.Host(windowsFolder))) {
+            for (const auto& entry : std::filesystem::directory_iterator(drives.Host(windowsFolder)))
+                names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     test::TempDriveMap drives;
     test::ClosedPort closedPort;
-    std::filesystem::path settingsFile;
+    std::filesystem::path settingsFile = drives.Root() / "instalador.ini";
 };
 
 TEST_F(UnattendedTest, RunsTheInstallationAndPrintsEveryLine) {
     const Result r = Run(WithSettings() + "--desmarcar Todos --marcar 'criar pastas' --estacao --reinstalar");
-    EXPECT_EQ(r.status, 0) << r.output;
     // The window's creation reads the data source's three places first.
     EXPECT_EQ(
         r.output.rfind("WOW6432Node: \ndeve estar vazio: HKEY_LOCAL_MACHINE: \n--> HKEY_CURRENT_USER: \n*Início: ", 0),
@@ -63,6 +132,8 @@ TEST_F(UnattendedTest, RunsTheInstallationAndPrintsEveryLine) {
     EXPECT_NE(r.output.find("<<< PARABENS SISTEMA INSTALADO COM SUCESSO >>> Tempo decorrido: "), std::string::npos);
     EXPECT_EQ(r.output.find("segredo-do-teste"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(drives.Host("C:\\OLVAXEN\\NF-e\\Xml\\Recebidos")));
+    // The server cannot be reached: the run completes with failures.
+    EXPECT_EQ(r.status, 3) << r.output;
 }
 
 TEST_F(UnattendedTest, PressesButtonsInOrderWithoutARun) {
@@ -70,23 +141,90 @@ TEST_F(UnattendedTest, PressesButtonsInOrderWithoutARun) {
     EXPECT_EQ(r.status, 0) << r.output;
     // "Fechar" closes the window: nothing after it is pressed.
     EXPECT_EQ(r.output.find("*Início"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Log não salvo: nenhuma instalação foi feita."), std::string::npos) << r.output;
+}
+
+// Packages missing on the server: the run completes, says so in its exit status and its summary,
+// and leaves a JSON result that a script can read.
+TEST_F(UnattendedTest, MissingPackagesEndWithStatusThreeASummaryAndAResult) {
+    test::FtpServer server;
+    UseServer(server);
+    const auto resultFile = drives.Root() / "resultado.json";
+    const Result r =
+        Run(WithSettings() + "--desmarcar Todos --estacao --reinstalar --resultado " + Quoted(resultFile.string()));
+    EXPECT_EQ(r.status, 3) << r.output;
+    const size_t failures = FailureLines(r.output);
+    EXPECT_GT(failures, 0u);
+    EXPECT_NE(r.output.find("\n*** finora.zip Não Concluído\n"), std::string::npos) << r.output;
+
+    const auto saved = Saved("C:\\OLVAXEN\\tmp");
+    ASSERT_EQ(saved.size(), 1u);
+    // The run names the folder in lower case; the folder tree spells it in capitals.
+    const std::string logPath = "C:\\olvaxen\\tmp\\" + saved[0];
+    const std::string logHere = drives.Host("C:\\OLVAXEN\\tmp\\" + saved[0]).string();
+    const std::string summary = r.output.substr(r.output.rfind("Resumo\n"));
+    EXPECT_NE(summary.find("  Linhas de falha (\"*** \"): " + std::to_string(failures) + "\n"), std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("  Log salvo em: " + logPath + " (" + logHere + ")\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("  Código de saída: 3 (concluído com falhas)\n"), std::string::npos) << summary;
+    // The summary is for the terminal: neither the saved log nor the uploaded one holds it.
+    EXPECT_EQ(drives.ReadFile(logPath).find("Resumo"), std::string::npos);
+
+    ASSERT_TRUE(std::filesystem::exists(resultFile));
+    const std::string check = "/usr/bin/python3 -c " +
+                              Quoted("import json, sys; r = json.load(open(sys.argv[1], encoding='utf-8'));"
+                                     "print(r['codigo_de_saida'], len(r['linhas_de_falha']), r['log_salvo'],"
+                                     " r['opcoes']['tipo'], r['opcoes']['caixas']['Criar Pastas'], r['versao'])") +
+                              " " + Quoted(resultFile.string());
+    FILE* pipe = ::popen(check.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    const std::string read(buffer.data(), std::fread(buffer.data(), 1, buffer.size(), pipe));
+    EXPECT_EQ(::pclose(pipe), 0) << Slurp(resultFile);
+    EXPECT_EQ(read, "3 " + std::to_string(failures) + " " + logPath + " Estação False 7-3-24\n") << Slurp(resultFile);
+    // Written beside its name first, then renamed: no temporary file is left there.
+    for (const auto& entry : std::filesystem::directory_iterator(drives.Root()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+// Without --unattended the program is the window; with no screen it refuses instead of
+// installing at once.
+TEST_F(UnattendedTest, ABareStartWithoutAScreenIsRefused) {
+    const Result r = Run(WithSettings(), "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("use --unattended"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("*Início"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(drives.Host("C:\\OLVAXEN")));
 }
 
 TEST_F(UnattendedTest, ReportsBadUsageWithStatusTwo) {
     struct Case {
-        std::string arguments, message;
+        std::string arguments, message, names;
     };
-    for (const Case& c : {Case{"--nada", "instalador: opção desconhecida: --nada"},
-                          Case{"--raiz", "instalador: a opção --raiz precisa de um valor"},
-                          Case{WithSettings() + "--press Voar", "instalador: botão desconhecido: \"Voar\""},
-                          Case{WithSettings() + "--marcar Tudo", "instalador: caixa desconhecida: \"Tudo\""},
-                          Case{"--configuracoes /nao/existe.ini",
-                               "instalador: Arquivo de configurações não encontrado: /nao/existe.ini"}}) {
+    for (const Case& c :
+         {Case{"--nada", "instalador: opção desconhecida: --nada", ""},
+          Case{"--raiz", "instalador: a opção --raiz precisa de um valor", ""},
+          Case{WithSettings() + "--press Voar", "instalador: botão desconhecido: \"Voar\"", "Botões: \"Instalar\", "},
+          Case{WithSettings() + "--marcar Tudo", "instalador: caixa desconhecida: \"Tudo\"",
+               "Caixas: \"Sistema Geral\", \"Financeiro\", \"Frente de Caixa\", \"Todos\", \"Criar Pastas\", "},
+          Case{"--configuracoes /nao/existe.ini",
+               "instalador: Arquivo de configurações não encontrado: /nao/existe.ini", ""}}) {
         const Result r = Run(c.arguments);
         EXPECT_EQ(r.status, 2) << c.arguments;
-        // A line of its own; options wrong for the window come after the lines of its creation.
-        EXPECT_NE(("\n" + r.output).find("\n" + c.message + "\n"), std::string::npos) << r.output;
+        const auto lines = Lines(r.output);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], c.message);
+        if (!c.names.empty()) {
+            ASSERT_GT(lines.size(), 1u);
+            EXPECT_EQ(lines[1].rfind(c.names, 0), 0u) << lines[1];
+        }
+        EXPECT_EQ(r.output.find("*Início"), std::string::npos);
     }
+}
+
+TEST_F(UnattendedTest, NamesAreFoundWithoutRegardToCaseAndAccents) {
+    const Result r = Run(WithSettings() + "--desmarcar todos --marcar 'ESTACAO E CONFIG' --press permissoes");
+    EXPECT_EQ(r.output.rfind("instalador:", 0), std::string::npos) << r.output;
+    EXPECT_NE(r.status, 2) << r.output;
 }
 
 TEST_F(UnattendedTest, AMalformedSettingsFileIsNamedWithItsLine) {
@@ -176,7 +314,7 @@ TEST_F(UnattendedTest, HelpListsTheOptionsAndExitStatus) {
     const Result r = Run("--help");
     EXPECT_EQ(r.status, 0);
     for (const char* text : {"--press", "--raiz", "--letra", "--servidor", "--reinstalar", "--estacao", "--marcar",
-                             "--configuracoes", "Código de saída"})
+                             "--configuracoes", "--resultado", "--version", "Código de saída", "  3 ", "  143 "})
         EXPECT_NE(r.output.find(text), std::string::npos) << text;
 }
 
@@ -187,11 +325,9 @@ TEST_F(UnattendedTest, MaintenanceButtonsPrintWhatTheWindowWouldShow) {
         std::filesystem::create_directories(drives.Host(folder));
     const Result r = Run(WithSettings() + "--press 'Descobrir Servidor' --press Check-List --press Permissões "
                                           "--press RegEdit --press Config");
-    EXPECT_EQ(r.status, 0) << r.output;
-    std::vector<std::string> lines;
-    std::istringstream text(r.output);
-    for (std::string line; std::getline(text, line);)
-        lines.push_back(line);
+    // "Config" finds no config.ini: a failure line, so the presses end with failures.
+    EXPECT_EQ(r.status, 3) << r.output;
+    const auto lines = Lines(r.output);
     EXPECT_TRUE(test::ContainsInOrder(
         lines, {"CDD Novo: S:\\olvaxen\\dat\\dtvdat_s.cdd", "Situação da letra: Já existe.",
                 "Situação do servidor: \\\\SERVIDOR\\c não encontrado.   \\\\SERVER\\c não encontrado.",
@@ -199,6 +335,142 @@ TEST_F(UnattendedTest, MaintenanceButtonsPrintWhatTheWindowWouldShow) {
                 "[ ] Download emulador Bematech e Download VSPE", "regedit.exe não tem equivalente neste computador.",
                 "Abrir C:\\olvaxen\\config.ini", "*** Não encontrado: C:\\olvaxen\\config.ini"}));
     EXPECT_EQ(4u, test::LinesStartingWith(lines, "Consegui gravar : S:\\olvaxen\\").size()) << r.output;
+}
+
+TEST_F(UnattendedTest, VersionIsTheWindowsVersion) {
+    const Result r = Run("", "--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "Instalador Olvaxen 7-3-24\n");
+}
+
+// At a terminal: one download shows its progress line, many lines report failures.
+class TerminalTest : public UnattendedTest {
+protected:
+    TerminalTest() {
+        server.Put(kInstallers + "/cnxsetup.zip", std::string(300000, 'z'));
+        UseServer(server);
+    }
+    test::TerminalRun RunOnTerminal(const std::string& environment) const {
+        return test::RunOnTerminal("env -u NO_COLOR " + environment + " INSTALADOR_TESTE_PASSO_MS=0 " +
+                                   Quoted(kProgram) + " --unattended " + WithSettings() +
+                                   "--desmarcar Todos --marcar 'Download cnx' --estacao --reinstalar");
+    }
+    // What stays on the screen of each line: carriage returns and erasures leave only the
+    // text written after the last of them.
+    static std::vector<std::string> ScreenLines(const std::string& output) {
+        std::vector<std::string> screen;
+        for (std::string line : Lines(output)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back(); // the terminal's own line end
+            line = line.substr(line.rfind('\r') == std::string::npos ? 0 : line.rfind('\r') + 1);
+            if (line.rfind("\033[K", 0) == 0)
+                line.erase(0, 3);
+            screen.push_back(line);
+        }
+        return screen;
+    }
+    test::FtpServer server;
+};
+
+TEST_F(TerminalTest, ProgressNeverSharesALineWithTheLog) {
+    for (const char* environment : {"TERM=xterm", "TERM=dumb", "TERM=xterm NO_COLOR=1"}) {
+        const test::TerminalRun run = RunOnTerminal(environment);
+        EXPECT_EQ(run.status, 3) << environment << "\n" << run.output;
+        EXPECT_NE(run.output.find("\rDownLoad "), std::string::npos) << environment; // the progress was shown
+        EXPECT_EQ(run.output.find("xxxx"), std::string::npos) << environment;
+        for (const auto& line : ScreenLines(run.output))
+            EXPECT_EQ(line.find("DownLoad "), std::string::npos) << environment << ": " << line;
+        EXPECT_NE(run.output.find("\nDownload: " + kInstallers + "/cnxsetup.zip"), std::string::npos) << environment;
+    }
+}
+
+TEST_F(TerminalTest, OnlyTheKeywordsAreColouredAndOnlyWhenWanted) {
+    const test::TerminalRun coloured = RunOnTerminal("TERM=xterm");
+    EXPECT_NE(coloured.output.find("*** \033[1;31mErro\033[0m: Get , "), std::string::npos) << coloured.output;
+    EXPECT_NE(coloured.output.find("\033[1;32m<<< PARABENS SISTEMA INSTALADO COM SUCESSO >>>\033[0m Tempo decorrido"),
+              std::string::npos);
+    EXPECT_NE(coloured.output.find("\nDownload: "), std::string::npos); // a line without keywords, as it is
+    EXPECT_EQ(coloured.output.find("\033[34m"), std::string::npos);
+    EXPECT_EQ(coloured.output.find("\033[0;34m"), std::string::npos);
+
+    for (const char* environment : {"TERM=xterm NO_COLOR=1", "TERM=dumb"}) {
+        const test::TerminalRun plain = RunOnTerminal(environment);
+        EXPECT_NE(plain.output.find("*** Erro: Get , "), std::string::npos) << environment;
+        EXPECT_EQ(plain.output.find("\033[1;"), std::string::npos) << environment;
+        EXPECT_EQ(plain.output.find("\033[0m"), std::string::npos) << environment;
+    }
+    EXPECT_EQ(RunOnTerminal("TERM=dumb").output.find('\033'), std::string::npos);
+}
+
+// A stop requested from outside in the middle of a download: the transfer stops, its temporary
+// file goes, the log says so and is saved as a run's end saves it, nothing is sent.
+class StopRequestTest : public UnattendedTest, public ::testing::WithParamInterface<int> {
+protected:
+    StopRequestTest() : server({"--silent-on", "RETR"}) {
+        server.Put(kInstallers + "/cnxsetup.zip", std::string(300000, 'z'));
+        UseServer(server);
+    }
+    bool DownloadUnderWay() const {
+        for (const auto& name : Saved("C:\\OLVAXEN\\install")) {
+            if (name.rfind(".cnxsetup.zip", 0) == 0)
+                return true;
+        }
+        return false;
+    }
+    test::FtpServer server;
+};
+
+TEST_P(StopRequestTest, MidDownloadSavesTheLogAndLeavesNoTemporaryFile) {
+    const int signal = GetParam();
+    const auto output = drives.Root() / "saida.txt";
+    const pid_t child = StartProgram(
+        {"--unattended", "--configuracoes", settingsFile.string(), "--desmarcar", "Todos", "--marcar", "Download cnx"},
+        {}, output);
+    ASSERT_GE(child, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!DownloadUnderWay() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(DownloadUnderWay()) << Slurp(output);
+    ::kill(child, signal);
+    EXPECT_EQ(ExitStatusOf(child), 128 + signal) << Slurp(output);
+
+    EXPECT_EQ(Saved("C:\\OLVAXEN\\install"), std::vector<std::string>{});
+    const auto saved = Saved("C:\\OLVAXEN\\tmp");
+    ASSERT_EQ(saved.size(), 1u) << Slurp(output);
+    const std::string reason = signal == SIGINT ? "Ctrl+C (SIGINT)" : "pedido de término (SIGTERM)";
+    const auto log = Lines(text::Cp1252ToUtf8(drives.ReadFile("C:\\OLVAXEN\\tmp\\" + saved[0])));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "*** Instalação interrompida: " + reason + "\r");
+    for (const auto& command : server.Commands())
+        EXPECT_NE(command.rfind("APPE", 0), 0u) << command;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopRequestTest, ::testing::Values(SIGTERM, SIGINT));
+
+// Whether the process handles `signal` itself, as /proc tells.
+bool Catches(pid_t process, int signal) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1U;
+    }
+    return false;
+}
+
+// The window, on Qt's offscreen screen, asked to stop from outside while it waits for the
+// technician: it closes and the program ends with the signal's status.
+TEST_F(UnattendedTest, AStopRequestClosesTheWindowWithTheSignalsStatus) {
+    const auto output = drives.Root() / "saida.txt";
+    const pid_t child = StartProgram({"--configuracoes", settingsFile.string()},
+                                     {"DISPLAY=:olv-teste", "QT_QPA_PLATFORM=offscreen"}, output);
+    ASSERT_GE(child, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Catches(child, SIGTERM) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(Catches(child, SIGTERM)) << Slurp(output);
+    ::kill(child, SIGTERM);
+    EXPECT_EQ(ExitStatusOf(child), 143) << Slurp(output);
+    EXPECT_FALSE(std::filesystem::exists(drives.Host("C:\\OLVAXEN"))); // nothing was installed
 }
 
 } // namespace

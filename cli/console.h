@@ -9,7 +9,9 @@ namespace olv::cli {
 class ConsoleHost : public platform::Host {
 public:
     void Attach(app::FormModel* form) { form_ = form; }
-    void ProcessMessages() override {}
+    // No window to keep alive: only a stop request from outside is looked for.
+    void ProcessMessages() override;
+    // Sleeps in short slices, so that a stop request ends the pause.
     void Pause(int ms) override;
     void ShowMessage(const std::string& text) override;
     bool Confirm(const std::string& text) override;

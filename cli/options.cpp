@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "app/version.h"
+
 namespace olv::cli {
 namespace {
 
@@ -20,6 +22,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         std::string value;
         if (a == "--help" || a == "-h" || a == "--ajuda")
             o.help = true;
+        else if (a == "--version" || a == "--versao")
+            o.version = true;
         else if (a == "--unattended" || a == "--automatico")
             o.unattended = true;
         else if (a == "--reinstalar")
@@ -41,6 +45,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!TakeValue(args, i, value, error))
                 return false;
             o.presses.push_back(value);
+        } else if (a == "--resultado") {
+            if (!TakeValue(args, i, value, error))
+                return false;
+            o.resultFile = value;
         } else {
             error = "opção desconhecida: " + a;
             return false;
@@ -49,10 +57,23 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     return true;
 }
 
+std::string UnattendedOnlyOption(const Options& o) {
+    if (!o.presses.empty())
+        return "--press";
+    if (o.resultFile)
+        return "--resultado";
+    return "";
+}
+
+std::string VersionText() {
+    return std::string("Instalador Olvaxen ") + app::kProgramVersion + "\n";
+}
+
 std::string HelpText() {
     return R"(Uso: instalador [opções]
 
-Sem opções, abre a janela do Instalador Olvaxen (ou roda sem janela quando não há tela).
+Sem --unattended, abre a janela do Instalador Olvaxen com os campos e caixas preenchidos
+pelas opções; nada começa antes de pressionar "Instalar". Sem tela, use --unattended.
 
   --unattended, --automatico   roda sem janela: cada linha do log sai na tela
   --configuracoes ARQUIVO      arquivo de configurações (padrão: instalador.ini ao lado do programa)
@@ -67,16 +88,26 @@ Sem opções, abre a janela do Instalador Olvaxen (ou roda sem janela quando nã
   --press BOTAO, --pressionar BOTAO
                                pressiona o botão de legenda BOTAO, como um clique (ex.: "Ler",
                                "Testar Connx dtvdat", "Permissões", "Instalar"); pode repetir,
-                               na ordem dada. Sem --press, pressiona "Instalar".
+                               na ordem dada. Sem --press, pressiona "Instalar". Só com
+                               --unattended.
+  --resultado ARQUIVO          grava o resultado em JSON (versão, computador, opções, início
+                               e fim, linhas de falha, log salvo, código de saída). Só com
+                               --unattended.
+  --version, --versao          mostra a versão
   --help, --ajuda              mostra esta ajuda
 
+Nomes de caixas e botões valem sem distinção de maiúsculas e acentos ("estacao e config").
 As caixas e os campos são aplicados na ordem acima, antes dos botões. Uma mensagem que a
-janela mostraria numa caixa vira uma linha do log.
+janela mostraria numa caixa vira uma linha do log. Ao fim, um resumo (tempo, linhas de
+falha, onde o log foi salvo) sai na saída de erros; ele nunca entra no log.
 
 Código de saída:
-  0  instalação concluída (ou botões pressionados)
-  1  instalação abortada
-  2  linha de comando ou arquivo de configurações inválido
+  0    concluído, sem linhas de falha
+  1    instalação abortada (nenhum log salvo)
+  2    linha de comando ou arquivo de configurações inválido, ou sem tela e sem --unattended
+  3    concluído com falhas: alguma linha começa com "*** "
+  130  interrompido por Ctrl+C (SIGINT); o log é salvo, sem envio
+  143  interrompido por pedido de término (SIGTERM); o log é salvo, sem envio
 )";
 }
 

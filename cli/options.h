@@ -7,14 +7,17 @@
 
 namespace olv::cli {
 
+// A stop requested from outside ends the program with 128 + the signal's number (130, 143).
 enum ExitStatus {
-    kCompleted = 0, // the run (or every press) was carried out
-    kAborted = 1,   // the installation run aborted
-    kUsage = 2,     // bad command line or settings file
+    kCompleted = 0,             // the run (or every press) was carried out, no line reports a failure
+    kAborted = 1,               // the installation run aborted
+    kUsage = 2,                 // bad command line or settings file, or a start that cannot be made
+    kCompletedWithFailures = 3, // carried out, but lines beginning "*** " report failures
 };
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool unattended = false;
     std::string settingsFile;
     std::optional<std::string> root, letter, server;
@@ -24,10 +27,15 @@ struct Options {
     std::vector<std::pair<std::string, bool>> boxes;
     // Button captions to press in order; empty means "Instalar".
     std::vector<std::string> presses;
+    // Where the result of the unattended mode is written as JSON.
+    std::optional<std::string> resultFile;
 };
 
 // False with a message in `error` for a malformed command line.
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+// The first option given that only the unattended mode takes ("--press"); empty when none.
+std::string UnattendedOnlyOption(const Options& options);
 std::string HelpText();
+std::string VersionText();
 
 } // namespace olv::cli

@@ -1,6 +1,7 @@
 #include "app/time_text.h"
 #include "install/installation_run.h"
 #include "install/steps.h"
+#include "text/paths.h"
 #include "transfer/transfer.h"
 
 #include <cstdio>
@@ -25,28 +26,39 @@ void DemonstrationLine(app::FormModel& form) {
     form.Log("Versão Demonstração Empresa Nome...: " + (query.firstRow.size() > 1 ? query.firstRow[1] : ""));
 }
 
-void SaveAndUpload(app::FormModel& form) {
-    const std::string folder = form.Edit1.Text() + "olvaxen\\tmp\\";
-    const std::string name = LogFileName(form.Os().clock.Now());
-    if (Status saved = form.Os().files.WriteFile(folder + name, form.RichEdit1.log.SavedText()); !saved) {
-        // Nothing to upload; the log stays in the window, and this line says why.
-        form.Log("*** Não salvei o log em " + folder + name + ": " + saved.message);
-        return;
-    }
+const char* const kLogFolder = "olvaxen\\tmp\\";
+
+std::string SaveAndUpload(app::FormModel& form) {
+    const std::string saved = SaveRunLog(form);
+    if (saved.empty())
+        return saved; // nothing to upload
     const Settings& settings = form.Config();
     if (!transfer::PutFileFtp(form, settings.ftpUser, settings.ftpPassword, settings.ftpHost,
-                              "/www/olvaxen/instalacoes", folder, name))
+                              "/www/olvaxen/instalacoes", std::string(text::FolderPath(saved)),
+                              std::string(text::FileName(saved))))
         form.Log("ftpnaook");
+    return saved;
 }
 
 } // namespace
 
-void CompletionStep(app::FormModel& form, const std::string& elapsed) {
+std::string SaveRunLog(app::FormModel& form) {
+    const std::string path = form.Edit1.Text() + kLogFolder + LogFileName(form.Os().clock.Now());
+    if (Status saved = form.Os().files.WriteFile(path, form.RichEdit1.log.SavedText()); !saved) {
+        // The log stays in the window, and this line says why.
+        form.Log("*** Não salvei o log em " + path + ": " + saved.message);
+        return "";
+    }
+    return path;
+}
+
+std::string CompletionStep(app::FormModel& form, const std::string& elapsed) {
     form.Log(std::string("    ") + app::kSuccessBanner + " Tempo decorrido: " + elapsed);
     DemonstrationLine(form);
-    SaveAndUpload(form);
+    const std::string saved = SaveAndUpload(form);
     form.Gauge2.AddProgress(1);
     form.PintaPalavras();
+    return saved;
 }
 
 void SetupFinishedStep(app::FormModel& form) {

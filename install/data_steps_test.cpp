@@ -188,7 +188,10 @@ TEST(ReportRuntimeStepTest, WithoutThePackageTheWaitStillMakesAPass) {
                      "Atenção, existe C:\\Program Files (x86)\\Common Files\\Borland Shared\\BDE",
                      "Atenção, existe C:\\Program Files\\Common Files\\Borland Shared\\BDE"}),
               From(lines, lines.size() - 6));
-    EXPECT_EQ(std::vector<int>{0}, sandbox.host.pauses); // one pass of the wait
+    // At least one pass of the wait; more while a whole-run test beside this one runs its own
+    // runtime installer, whose process has the same name.
+    ASSERT_FALSE(sandbox.host.pauses.empty());
+    EXPECT_EQ(0, sandbox.host.pauses.front());
 }
 
 class CompletionStepTest : public ::testing::Test {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+
 namespace olv::install {
 namespace {
 
@@ -64,6 +67,7 @@ TEST_F(FailuresTest, SetupRunWithoutAPackageAbortsForWantOfTheSetupProgram) {
 TEST_F(FailuresTest, ClientPackageWithoutTheSetupProgramAborts) {
     test::WriteZip(run.Package("instaladores", "cnxsetup.zip"),
                    {{"cnxsetup/setup.iss", "[Olvaxen]\r\n"}, {"cnxsetup/leiame.txt", "sem setup"}});
+    run.PublishSums();
     run.Form().BitBtn1Click();
 
     EXPECT_EQ(app::LastRun::Aborted, run.Form().LastRunOutcome());
@@ -102,6 +106,7 @@ TEST_F(FailuresTest, PackagesWithoutTheirVerifiedFileOrFolder) {
     test::WriteZip(run.Package("programas", "olvaxen.zip"), {{"outro.exe", "#!/bin/sh\n", false, 0100755}});
     test::WriteZip(run.Package("utilitarios", "dtfpack.zip"), {{"leiame.txt", "sem a pasta"}});
     test::WriteZip(run.Package("instaladores", "cddgen.zip"), {{"UTILS/connxcdd32.exe", "#!/bin/sh\n"}});
+    run.PublishSums();
     run.Form().BitBtn1Click();
 
     const Lines log = run.LogLines();
@@ -111,6 +116,34 @@ TEST_F(FailuresTest, PackagesWithoutTheirVerifiedFileOrFolder) {
     EXPECT_TRUE(ContainsInOrder(log, {"Download de cddgen.zip", "Arquivos Descompactados: 1",
                                       "*** Não Criei C:\\olvaxen\\connx\\UTILS\\connxcdd32.exe"}));
     EXPECT_EQ(4u, test::LinesStartingWith(log, "*** Não C").size());
+    EXPECT_EQ(app::LastRun::Completed, run.Form().LastRunOutcome());
+}
+
+// One byte of each package changed on the server after its sum was published.
+TEST_F(FailuresTest, CorruptedPackagesAreNeitherExtractedNorStarted) {
+    for (const auto& [folder, name] : {std::pair{"programas", "finora.zip"}, {"instaladores", "CrRuntime.zip"}}) {
+        const auto path = run.Package(folder, name);
+        std::string bytes = test::ReadHostFile(path);
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    run.Form().CheckBox19.SetChecked(true); // "Crystal11": the report runtime is fetched and started
+    run.Form().BitBtn1Click();
+
+    const Lines log = run.LogLines();
+    EXPECT_TRUE(ContainsInOrder(log, {"*** Pacote corrompido: finora.zip (SHA-256 diferente do servidor)",
+                                      "*** finora.zip Não Concluído", "*** Não Copiei C:\\olvaxen\\exe\\finora.exe",
+                                      "*** Não Copiei C:\\olvaxen\\finora.exe"}));
+    EXPECT_TRUE(ContainsInOrder(log, {"*** Pacote corrompido: CrRuntime.zip (SHA-256 diferente do servidor)",
+                                      "*** CrRuntime.zip Não encontrou e não conseguiu baixar CrRuntime.zip",
+                                      "*** Não encontrado: C:\\olvaxen\\install\\CrRuntime.zip",
+                                      "*** Não encontrado: C:\\olvaxen\\install\\CrRuntime.exe"}));
+    for (const char* absent :
+         {"C:\\olvaxen\\install\\finora.zip", "C:\\olvaxen\\exe\\finora.exe", "C:\\olvaxen\\finora.exe",
+          "C:\\olvaxen\\install\\CrRuntime.zip", "C:\\olvaxen\\install\\CrRuntime.exe"})
+        EXPECT_FALSE(std::filesystem::exists(run.drives.Host(absent))) << absent;
+    // The other packages of the same folders still pass their check.
+    EXPECT_TRUE(ContainsInOrder(log, {"*** finora.zip Não Concluído", "Balcora.zip Concluído"}));
     EXPECT_EQ(app::LastRun::Completed, run.Form().LastRunOutcome());
 }
 
@@ -133,6 +166,53 @@ TEST(SetupProgramTest, SetupThatNeverEndsIsWaitedForAThousandPasses) {
     // Every pass of the wait pauses one (shortened) second: 1000 of them before it gives up.
     EXPECT_GE(std::count(run.host.pauses.begin(), run.host.pauses.end(), 1), 1000);
     // Still running; the fixture ends it.
+    EXPECT_TRUE(test::ProgramRunning(run.drives.Host("C:\\OLVAXEN\\install\\cnxsetup\\setup.exe")));
+}
+
+// The technician stops waiting for a setup that goes on: the window said which process it
+// waited for and since when; the run says so and goes on as after the last pass.
+TEST(SetupProgramTest, StoppingTheWaitForASetupThatGoesOn) {
+    test::InstallationFixture run({"--setup-seconds", "600"});
+    CheckOnly(run.Form(), {&run.Form().CheckBox1, &run.Form().CheckBox2});
+    struct Technician : app::ControlObserver {
+        explicit Technician(app::TForm1& form) : form(form) {}
+        void ControlChanged(const app::Control& control) override {
+            if (&control != &form.Label32 || !form.Label32.Visible())
+                return;
+            shown.push_back(form.Label32.Caption());
+            buttonShown = buttonShown || form.BitBtn21.Visible();
+            if (shown.size() == 3 && !pressed) {
+                pressed = true;
+                form.BitBtn21.Click();
+            }
+        }
+        app::TForm1& form;
+        std::vector<std::string> shown;
+        bool buttonShown = false;
+        bool pressed = false;
+    } technician(run.Form());
+    run.Form().SetObserver(&technician);
+    run.Form().BitBtn1Click();
+    run.Form().SetObserver(nullptr);
+
+    ASSERT_GE(technician.shown.size(), 3u);
+    const std::regex waiting("Aguardando Setup\\.exe \\(processo [1-9][0-9]*\\) há [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    for (const auto& caption : technician.shown)
+        EXPECT_TRUE(std::regex_match(caption, waiting)) << caption;
+    EXPECT_TRUE(technician.buttonShown);
+    EXPECT_EQ(run.Form().BitBtn21.Caption(), "Parar de esperar");
+    const Lines log = run.LogLines();
+    const auto stopped = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.rfind("Parei de esperar Setup.exe (processo ", 0) == 0;
+    });
+    ASSERT_NE(stopped, log.end());
+    EXPECT_TRUE(std::regex_match(*stopped, std::regex("Parei de esperar Setup\\.exe \\(processo [1-9][0-9]*\\) "
+                                                      "após [0-9]{2}:[0-9]{2}:[0-9]{2}; a instalação continua\\.")))
+        << *stopped;
+    EXPECT_EQ(*(stopped + 1), " Setup está fechado. ");
+    EXPECT_FALSE(run.Form().Label32.Visible());
+    EXPECT_FALSE(run.Form().BitBtn21.Visible());
+    EXPECT_EQ(app::LastRun::Completed, run.Form().LastRunOutcome());
     EXPECT_TRUE(test::ProgramRunning(run.drives.Host("C:\\OLVAXEN\\install\\cnxsetup\\setup.exe")));
 }
 

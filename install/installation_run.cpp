@@ -2,7 +2,6 @@
 
 #include "app/time_text.h"
 #include "install/folders.h"
-#include "install/process_exists.h"
 #include "install/public_ip.h"
 #include "install/steps.h"
 #include "text/outside.h"
@@ -16,13 +15,7 @@ using app::FormModel;
 // steps to come.
 constexpr app::Rgb kLightGrey = 0xD8D8D8;
 constexpr int kOverallGaugeMax = 21;
-// The public address page is asked again until its answer is longer than a short address.
-constexpr int kAddressAttempts = 11;
-constexpr size_t kShortestAddress = 8;
 constexpr size_t kComputerNameShown = 20;
-// The wait for a setup program: passes of one second each, shown on Gauge1.
-constexpr int kWaitPasses = 1000;
-constexpr int kPassMilliseconds = 1000;
 
 bool Always(FormModel&) {
     return true;
@@ -89,20 +82,30 @@ RunOutcome InstallationRun::Execute() {
     Start();
     for (const Step& step : steps_) {
         if (form_.Abandoning())
-            return RunOutcome::Abandoned;
+            return Leave();
         const bool runs = step.gate(form_);
-        if (runs && !step.work(form_))
-            return RunOutcome::Aborted; // the step wrote its line; nothing else follows
+        if (runs && !step.work(form_)) // the step wrote its line; nothing else follows
+            return form_.Abandoning() ? Leave() : RunOutcome::Aborted;
         if (step.gauge == GaugeStep::Always || (step.gauge == GaugeStep::WhenRun && runs)) {
             StepGauge2();
             form_.PintaPalavras();
         }
     }
     if (form_.Abandoning())
-        return RunOutcome::Abandoned;
+        return Leave();
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(form_.Os().clock.Steady() - started_);
-    CompletionStep(form_, app::ElapsedText(elapsed.count(), form_.Os().clock.Locale()));
+    savedLog_ = CompletionStep(form_, app::ElapsedText(elapsed.count(), form_.Os().clock.Locale()));
     return RunOutcome::Completed;
+}
+
+// A run the program was told to stop says so and keeps its log as the end of a run does, but
+// sends nothing; one the user left by closing the window just ends.
+RunOutcome InstallationRun::Leave() {
+    if (form_.StopReason().empty())
+        return RunOutcome::Abandoned;
+    form_.Log("*** Instalação interrompida: " + form_.StopReason());
+    savedLog_ = SaveRunLog(form_);
+    return RunOutcome::Interrupted;
 }
 
 void InstallationRun::Start() {
@@ -113,6 +116,7 @@ void InstallationRun::Start() {
     auto& clock = form_.Os().clock;
     form_.Log("*Início: " + app::DateTimeText(clock.Now(), clock.Locale()));
     started_ = clock.Steady();
+    form_.serverSums.clear(); // the server may have published new packages since the last run
     CreateRootFolders(form_);
     Identify();
     StepGauge2();
@@ -120,13 +124,7 @@ void InstallationRun::Start() {
 }
 
 void InstallationRun::Identify() {
-    std::string address;
-    for (int attempt = 0; attempt < kAddressAttempts; ++attempt) {
-        address = GetPublicIP(form_.Os().http, form_.Config().publicAddressUrl);
-        if (address.size() > kShortestAddress)
-            break;
-    }
-    form_.Log(IdentificationLine(form_.GetComputerNameFunc(), address));
+    form_.Log(IdentificationLine(form_.GetComputerNameFunc(), PublicAddress(form_)));
 }
 
 std::string IdentificationLine(const std::string& computerName, const std::string& address) {
@@ -135,19 +133,6 @@ std::string IdentificationLine(const std::string& computerName, const std::strin
 
 void InstallationRun::StepGauge2() {
     form_.Gauge2.AddProgress(1);
-}
-
-void InstallationRun::WaitForProgram(app::FormModel& form, const std::string& fileName) {
-    form.Gauge1.SetMaxValue(kWaitPasses - 1);
-    form.Gauge1.SetProgress(0);
-    for (int pass = 0; pass < kWaitPasses; ++pass) {
-        form.Pause(kPassMilliseconds);
-        form.Gauge1.AddProgress(1);
-        form.PintaPalavras();
-        if (!ProcessExists(form.Os().processes, fileName) || form.Abandoning())
-            break;
-    }
-    form.Gauge1.SetMaxValue(0);
 }
 
 } // namespace olv::install

@@ -13,7 +13,9 @@ namespace olv::install {
 // The computer's name, cut to 20 characters, and its public address.
 std::string IdentificationLine(const std::string& computerName, const std::string& address);
 
-enum class RunOutcome { Completed, Aborted, Abandoned };
+// Abandoned: the user closed the window during the run. Interrupted: the program was told to
+// stop from outside; the run said so and saved its log.
+enum class RunOutcome { Completed, Aborted, Abandoned, Interrupted };
 
 // Whether the overall gauge steps after a step: never, always, or only when the step ran.
 enum class GaugeStep { None, Always, WhenRun };
@@ -34,6 +36,8 @@ public:
     explicit InstallationRun(app::FormModel& form, std::vector<Step> steps = StepTable())
         : form_(form), steps_(std::move(steps)) {}
     RunOutcome Execute();
+    // Where the run saved its log; empty when it saved none.
+    const std::string& SavedLog() const { return savedLog_; }
 
     // Waits until no process of that file name runs, one pass a second, 1000 passes at most.
     static void WaitForProgram(app::FormModel& form, const std::string& fileName);
@@ -42,8 +46,10 @@ private:
     void Start();
     void Identify();
     void StepGauge2();
+    RunOutcome Leave();
 
     app::FormModel& form_;
+    std::string savedLog_;
     std::vector<Step> steps_;
     std::chrono::steady_clock::time_point started_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/processes.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,7 @@ namespace olv::install {
 bool ProcessExists(platform::Processes& processes, const std::string& name);
 // The same over the executable names of one snapshot of the running processes.
 bool ProcessExists(const std::vector<std::string>& snapshot, const std::string& name);
+// The id of a running process of that executable name (the same comparison), if one runs.
+std::optional<long> RunningProcessId(platform::Processes& processes, const std::string& name);
 
 } // namespace olv::install

@@ -3,6 +3,7 @@
 #include "platform/curl/http_curl.h"
 #include "tests/support/closed_port.h"
 #include "tests/support/http_server.h"
+#include "tests/support/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ class PublicIpTest : public ::testing::TestWithParam<Page> {};
 TEST_P(PublicIpTest, KeepsDigitsAndFullStopsOfThePage) {
     test::HttpServer server(GetParam().status, GetParam().body);
     platform::curl::CurlHttp http;
-    EXPECT_EQ(GetPublicIP(http, server.Url()), GetParam().expected);
+    EXPECT_EQ(GetPublicIP(http, server.Url(), {}), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,7 +37,33 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PublicIpTest, NoServerGivesErro) {
     const test::ClosedPort closed;
     platform::curl::CurlHttp http;
-    EXPECT_EQ(GetPublicIP(http, "http://127.0.0.1:" + std::to_string(closed.Number()) + "/"), "ERRO");
+    EXPECT_EQ(GetPublicIP(http, "http://127.0.0.1:" + std::to_string(closed.Number()) + "/", {}), "ERRO");
+}
+
+// The identification line's lookup against a page that accepts the connection and never
+// answers: every attempt shares one bound, and the window's events keep running meanwhile.
+TEST(PublicAddressTest, APageThatNeverAnswersIsGivenUpOnAsAWhole) {
+    const test::SilentPort silent;
+    test::FormSandbox sandbox;
+    sandbox.drives.settings.publicAddressUrl = "http://127.0.0.1:" + std::to_string(silent.Number()) + "/";
+    sandbox.Rebuild();
+    EXPECT_EQ(PublicAddress(*sandbox.form, std::chrono::seconds(1)), "ERRO");
+    EXPECT_GT(sandbox.host.pumps, 0);
+}
+
+TEST(PublicAddressTest, AnAddressLongerThanEightCharactersEndsTheAttempts) {
+    test::HttpServer server(200, "Current IP Address: 200.150.10.1");
+    test::FormSandbox sandbox;
+    sandbox.drives.settings.publicAddressUrl = server.Url();
+    sandbox.Rebuild();
+    EXPECT_EQ(PublicAddress(*sandbox.form), "200.150.10.1");
+    EXPECT_EQ(server.Requests(), 1);
+}
+
+TEST(PublicAddressTest, AnAbandonedRunAsksNoMore) {
+    test::FormSandbox sandbox;
+    sandbox.form->RequestAbandon();
+    EXPECT_EQ(PublicAddress(*sandbox.form), "ERRO");
 }
 
 } // namespace

@@ -4,19 +4,23 @@
 
 namespace olv::install {
 
-void SupportShortcutStep(app::FormModel& form);                        // 2
-bool MiddlewareDownloadStep(app::FormModel& form);                     // 3
-bool MiddlewareSetupStep(app::FormModel& form);                        // 4
-void SetupFinishedStep(app::FormModel& form);                          // 5 and 5a
-void ReportPackageStep(app::FormModel& form);                          // 6
-void LibrariesStep(app::FormModel& form);                              // 7
-void ProgramPackageStep(app::FormModel& form, int step);               // 8 to 16
-void MiddlewareFoldersStep(app::FormModel& form);                      // 17
-void DictionaryGeneratorStep(app::FormModel& form);                    // 18
-void DataFolderStep(app::FormModel& form);                             // 19
-bool SettingsFilesStep(app::FormModel& form);                          // 20
-void DatabaseCheckStep(app::FormModel& form);                          // 21
-void ReportRuntimeStep(app::FormModel& form);                          // 22
-void CompletionStep(app::FormModel& form, const std::string& elapsed); // 23
+void SupportShortcutStep(app::FormModel& form);          // 2
+bool MiddlewareDownloadStep(app::FormModel& form);       // 3
+bool MiddlewareSetupStep(app::FormModel& form);          // 4
+void SetupFinishedStep(app::FormModel& form);            // 5 and 5a
+void ReportPackageStep(app::FormModel& form);            // 6
+void LibrariesStep(app::FormModel& form);                // 7
+void ProgramPackageStep(app::FormModel& form, int step); // 8 to 16
+void MiddlewareFoldersStep(app::FormModel& form);        // 17
+void DictionaryGeneratorStep(app::FormModel& form);      // 18
+void DataFolderStep(app::FormModel& form);               // 19
+bool SettingsFilesStep(app::FormModel& form);            // 20
+void DatabaseCheckStep(app::FormModel& form);            // 21
+void ReportRuntimeStep(app::FormModel& form);            // 22
+// 23: returns where the log was saved, empty when it was not.
+std::string CompletionStep(app::FormModel& form, const std::string& elapsed);
+// Saves the whole log as R + "olvaxen\tmp\f" + yy-mm-dd hhmmss + ".txt"; returns that path,
+// empty when the file could not be written (a "*** " line then says why).
+std::string SaveRunLog(app::FormModel& form);
 
 } // namespace olv::install

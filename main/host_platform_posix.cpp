@@ -52,4 +52,7 @@ std::unique_ptr<SystemInfo> MakeSystemInfo(const Settings& settings) {
     return std::make_unique<posix::PosixSystemInfo>(settings);
 }
 
+// Every folder of this host comes from the settings file.
+void CompleteSettings(Settings&) {}
+
 } // namespace olv::platform

@@ -1,5 +1,6 @@
-// Program entry: the window when a display is present, the unattended mode otherwise.
+// Program entry: the window, filled from the command line, or the unattended mode when asked.
 #include "cli/console.h"
+#include "cli/form_options.h"
 #include "cli/options.h"
 #include "gui/window.h"
 #include "platform/host_platform.h"
@@ -9,6 +10,8 @@
 #include <iostream>
 
 namespace {
+
+using namespace olv;
 
 // The settings file beside the program, or in the current folder when the program's path is unknown.
 std::string DefaultSettingsFile(const std::string& program) {
@@ -23,22 +26,50 @@ int TestPassMilliseconds() {
     return value ? std::atoi(value) : 1000;
 }
 
+// Why the window cannot be started for this command line; empty when it can.
+std::string WindowRefusal(const cli::Options& options, platform::SystemInfo& system) {
+    // A whole installation must never start because a program was run without a screen.
+    if (!system.HasDisplay())
+        return "não há tela para a janela. Para instalar sem janela, use --unattended (veja --help).";
+    if (const std::string option = cli::UnattendedOnlyOption(options); !option.empty())
+        return "a opção " + option + " só vale com --unattended.";
+    return "";
+}
+
+gui::CommandLineChoices WindowChoices(const cli::Options& options) {
+    return {[&options](app::TForm1& form) -> std::optional<std::string> {
+                std::string error;
+                if (cli::CheckNames(options, form, error))
+                    return std::nullopt;
+                std::cerr << "instalador: " << error << "\n";
+                return error;
+            },
+            [&options](app::TForm1& form) { cli::ApplyChoices(options, form); }};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    using namespace olv;
     cli::Options options;
     std::string error;
     if (!cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
         std::cerr << "instalador: " << error << "\nUse --help para ver as opções.\n";
         return cli::kUsage;
     }
-    if (options.help) {
-        std::cout << cli::HelpText();
+    if (options.help || options.version) {
+        std::cout << (options.help ? cli::HelpText() : cli::VersionText());
         return cli::kCompleted;
     }
     const auto system = platform::MakeSystemInfo(Settings{});
-    const bool window = !options.unattended && system->HasDisplay();
+    const bool window = !options.unattended;
+    if (window) {
+        if (const std::string refusal = WindowRefusal(options, *system); !refusal.empty()) {
+            std::cerr << "instalador: " << refusal << "\n";
+            if (system->HasDisplay())
+                gui::ShowStartupError(argc, argv, refusal);
+            return cli::kUsage;
+        }
+    }
     const std::string file =
         options.settingsFile.empty() ? DefaultSettingsFile(system->ProgramPath()) : options.settingsFile;
     const auto loaded = LoadSettings(file);
@@ -48,10 +79,12 @@ int main(int argc, char** argv) {
         std::cerr << "instalador: " << loaded.Message() << "\n";
         return cli::kUsage;
     }
-    const Settings& settings = loaded.Value();
+    Settings settings = loaded.Value();
+    platform::CompleteSettings(settings);
     auto host = platform::MakeHostPlatform(settings);
+    platform::CatchStopRequests();
     if (window)
-        return gui::RunWindow(argc, argv, settings, host->Services());
+        return gui::RunWindow(argc, argv, settings, host->Services(), WindowChoices(options), cli::kUsage);
 
     cli::ConsoleHost console;
     app::TForm1 form({host->Services(), console, settings});

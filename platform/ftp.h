@@ -1,10 +1,13 @@
 #pragma once
 // An FTP client: one control connection per session, passive data connections, binary
 // transfers. Errors carry the server's reply text ("530 Authentication failed.") when the
-// server refused (kind Protocol), else the client's own words (kind Network when the server
-// could not be reached or the connection broke off).
+// server refused (kind Protocol), else the program's own words (kind Network when the server
+// could not be reached, stayed silent too long or the connection broke off; kind Interrupted
+// when the session's idle work said to stop).
+#include "platform/network_wait.h"
 #include "platform/status.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +25,8 @@ struct FtpLogin {
 // Called when the server starts sending (received = 0), after every block and regularly
 // while the transfer waits for data. Returning false aborts the transfer.
 using FtpProgress = std::function<bool(std::int64_t received)>;
+// Takes the bytes of a download as they arrive; a failure ends the transfer with that status.
+using FtpSink = std::function<Status(const char* data, std::size_t size)>;
 
 class FtpSession {
 public:
@@ -39,6 +44,11 @@ public:
     // byte. The host file is replaced only once the whole file has arrived: a failed
     // download leaves no partial file and an older file untouched.
     virtual Status Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) = 0;
+    // Downloads a file of the current folder from byte `from` on (0: the whole file; more asks
+    // the server to skip what the caller already has) and hands its bytes to `sink`. `progress`
+    // counts the bytes of this call only.
+    virtual Status Receive(const std::string& name, std::int64_t from, const FtpSink& sink,
+                           const FtpProgress& progress) = 0;
     // Uploads the host file `hostPath` in append mode as `name` of the current folder.
     virtual Status Append(const std::string& hostPath, const std::string& name) = 0;
     // Logs out and closes the control connection; nothing happens when not connected.
@@ -48,7 +58,8 @@ public:
 class Ftp {
 public:
     virtual ~Ftp() = default;
-    virtual std::unique_ptr<FtpSession> NewSession() = 0;
+    // Every operation of the session waits within `wait`'s bounds and runs its idle work.
+    virtual std::unique_ptr<FtpSession> NewSession(NetworkWait wait) = 0;
 };
 
 } // namespace olv::platform

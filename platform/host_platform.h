@@ -18,5 +18,11 @@ std::unique_ptr<HostPlatform> MakeHostPlatform(const Settings& settings);
 // The system facts alone, for the entry before it has read the settings: the program's path
 // and whether a display is present need none.
 std::unique_ptr<SystemInfo> MakeSystemInfo(const Settings& settings);
+// Adds what this system knows itself (where its special folders are) to what the settings
+// file left out; the file's values stay.
+void CompleteSettings(Settings& settings);
+// From now on a stop request does not end the program at once: it waits for
+// SystemInfo::PendingStop, so that a run can stop in order. A second request ends it at once.
+void CatchStopRequests();
 
 } // namespace olv::platform

@@ -9,6 +9,11 @@ namespace olv::platform {
 
 enum class WindowShow { Normal, Hidden };
 
+struct ProcessEntry {
+    std::string name; // the executable's name, as the system reports it
+    long id = 0;      // 0 when the backend cannot tell
+};
+
 class Processes {
 public:
     virtual ~Processes() = default;
@@ -17,6 +22,13 @@ public:
     virtual bool HasTool(const std::string& file) = 0;
     // Executable names of every running process, as the system reports them.
     virtual std::vector<std::string> Snapshot() = 0;
+    // The same with each process's id, for telling the user which process a wait is for.
+    virtual std::vector<ProcessEntry> SnapshotWithIds() {
+        std::vector<ProcessEntry> entries;
+        for (auto& name : Snapshot())
+            entries.push_back({std::move(name), 0});
+        return entries;
+    }
     // Starts a program (a Windows path or a tool name) without waiting for it. Arguments
     // are one string, as the shell takes them; the backend splits them into a vector and
     // never passes them through a command interpreter.

@@ -68,9 +68,9 @@ private:
     }
 
     static bool KnownSection(const std::string& name) {
-        static const char* const known[] = {"FTP",     "PAGINAS",     "SERVIDORES",
-                                            "MODELOS", "UNIDADES",    "COMPARTILHAMENTOS",
-                                            "PASTAS",  "FERRAMENTAS", "ESTADO"};
+        static const char* const known[] = {
+            "FTP",    "PAGINAS",     "SERVIDORES", "MODELOS", "UNIDADES", "COMPARTILHAMENTOS",
+            "PASTAS", "FERRAMENTAS", "ESTADO",     "PACOTES"};
         return std::any_of(std::begin(known), std::end(known), [&](const char* k) { return name == k; });
     }
 
@@ -78,6 +78,8 @@ private:
         const std::string k = text::UpperAscii(key);
         if (section_ == "FTP")
             return Ftp(k, value);
+        if (section_ == "PACOTES")
+            return Packages(k, value);
         if (section_ == "PAGINAS")
             return Text(k, value,
                         {{"ENDERECO_PUBLICO", &s_.publicAddressUrl},
@@ -115,14 +117,14 @@ private:
     }
 
     Status Ftp(const std::string& k, const std::string& value) {
-        if (k == "PORTA") {
-            char* end = nullptr;
-            const long port = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || port < 1 || port > 65535)
-                return Problem("porta inválida \"" + value + "\"");
-            s_.ftpPort = static_cast<int>(port);
-            return Status::Ok();
-        }
+        if (k == "PORTA")
+            return Number(value, 1, 65535, "porta inválida", s_.ftpPort);
+        if (k == "CONEXAO_SEGUNDOS")
+            return Number(value, 1, 3600, "conexao_segundos inválido", s_.ftpConnectSeconds);
+        if (k == "SEM_DADOS_SEGUNDOS")
+            return Number(value, 1, 3600, "sem_dados_segundos inválido", s_.ftpStallSeconds);
+        if (k == "TENTATIVAS")
+            return Number(value, 1, 10, "tentativas inválido", s_.ftpTries);
         return Text(k, value, {{"HOST", &s_.ftpHost}, {"USUARIO", &s_.ftpUser}, {"SENHA", &s_.ftpPassword}});
     }
 
@@ -135,6 +137,26 @@ private:
             }
         }
         return Problem("chave desconhecida \"" + k + "\"");
+    }
+
+    Status Packages(const std::string& k, const std::string& value) {
+        if (k != "EXIGIR_SHA256")
+            return Problem("chave desconhecida \"" + k + "\"");
+        const bool yes = text::SameWords(value, "sim");
+        if (!yes && !text::SameWords(value, "não"))
+            return Problem("exigir_sha256 deve ser sim ou não: \"" + value + "\"");
+        s_.requireSha256 = yes;
+        return Status::Ok();
+    }
+
+    // A whole number from `low` to `high`; `problem` names what else is wrong.
+    static Status Number(const std::string& value, long low, long high, const char* problem, int& target) {
+        char* end = nullptr;
+        const long number = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || number < low || number > high)
+            return Problem(std::string(problem) + " \"" + value + "\"");
+        target = static_cast<int>(number);
+        return Status::Ok();
     }
 
     Status SpecialFolder(const std::string& k, const std::string& value) {

@@ -26,6 +26,14 @@ struct Settings {
     int ftpPort = 21;
     std::string ftpUser = "olvaxen";
     std::string ftpPassword;
+    // Bounds of every exchange with it: opening the connection (log-in included), and a
+    // silence of the server in the middle of an exchange.
+    int ftpConnectSeconds = 15;
+    int ftpStallSeconds = 60;
+    // How many times a download that broke off after its data started is tried in all.
+    int ftpTries = 3;
+    // Refuse a package whose server folder publishes no SHA-256 sum for it.
+    bool requireSha256 = false;
 
     std::string publicAddressUrl = "http://checkip.dyndns.org";
     std::string supportChatUrl = "https://www.olvaxen.com.br/suporte";

@@ -21,22 +21,43 @@ protected:
 };
 
 TEST_F(SettingsTest, ReadsEverySectionAndResolvesRelativeFolders) {
-    const auto loaded =
-        LoadSettings(Write("; comment\n[ftp]\nhost = 127.0.0.1\nporta = 2121\nsenha = segredo\n"
-                           "[unidades]\nc: = unidades/C\n[compartilhamentos]\n\\\\srv\\c = /srv/c\n"
-                           "[pastas]\narea_de_trabalho = C:\\Desktop\n[ferramentas]\nnotepad.exe = nano\n"
-                           "[modelos]\nSMTP_Notas = smtp.b.c\n"));
+    const auto loaded = LoadSettings(
+        Write("; comment\n[ftp]\nhost = 127.0.0.1\nporta = 2121\nsenha = segredo\n"
+              "conexao_segundos = 5\nsem_dados_segundos = 30\ntentativas = 5\n"
+              "[pacotes]\nexigir_sha256 = Sim\n[unidades]\nc: = unidades/C\n[compartilhamentos]\n\\\\srv\\c = /srv/c\n"
+              "[pastas]\narea_de_trabalho = C:\\Desktop\n[ferramentas]\nnotepad.exe = nano\n"
+              "[modelos]\nSMTP_Notas = smtp.b.c\n"));
     ASSERT_TRUE(loaded) << loaded.Message();
     const Settings& s = loaded.Value();
     EXPECT_EQ(s.ftpHost, "127.0.0.1");
     EXPECT_EQ(s.ftpPort, 2121);
     EXPECT_EQ(s.ftpPassword, "segredo");
     EXPECT_EQ(s.ftpUser, "olvaxen");
+    EXPECT_EQ(s.ftpConnectSeconds, 5);
+    EXPECT_EQ(s.ftpStallSeconds, 30);
+    EXPECT_EQ(s.ftpTries, 5);
+    EXPECT_TRUE(s.requireSha256);
     EXPECT_EQ(s.drives.at('C'), (path_.parent_path() / "unidades/C").string());
     EXPECT_EQ(s.shares.at("\\\\SRV\\C"), "/srv/c");
     EXPECT_EQ(s.specialFolders.at(16), "C:\\Desktop");
     EXPECT_EQ(s.tools.at("NOTEPAD.EXE"), "nano");
     EXPECT_EQ(s.templates.at("smtp_notas"), "smtp.b.c");
+}
+
+TEST_F(SettingsTest, PackageChecksAndTriesHaveTheirDefaults) {
+    struct Case {
+        std::string text;
+        bool require;
+        int tries;
+    };
+    for (const Case& c : {Case{"[ftp]\n", false, 3}, Case{"[pacotes]\nexigir_sha256 = não\n", false, 3},
+                          Case{"[pacotes]\nexigir_sha256 = NAO\n", false, 3},
+                          Case{"[pacotes]\nexigir_sha256 = sim\n[ftp]\ntentativas = 1\n", true, 1}}) {
+        const auto loaded = LoadSettings(Write(c.text));
+        ASSERT_TRUE(loaded) << loaded.Message();
+        EXPECT_EQ(loaded->requireSha256, c.require) << c.text;
+        EXPECT_EQ(loaded->ftpTries, c.tries) << c.text;
+    }
 }
 
 TEST_F(SettingsTest, NamesTheFileAndLineOfAMistake) {
@@ -45,6 +66,10 @@ TEST_F(SettingsTest, NamesTheFileAndLineOfAMistake) {
     };
     for (const Case& c :
          {Case{"[ftp]\nporta = vinte\n", ", linha 2: porta inválida \"vinte\""},
+          Case{"[ftp]\nconexao_segundos = 0\n", ", linha 2: conexao_segundos inválido \"0\""},
+          Case{"[ftp]\nsem_dados_segundos = 1m\n", ", linha 2: sem_dados_segundos inválido \"1m\""},
+          Case{"[ftp]\ntentativas = 0\n", ", linha 2: tentativas inválido \"0\""},
+          Case{"[pacotes]\nexigir_sha256 = talvez\n", ", linha 2: exigir_sha256 deve ser sim ou não: \"talvez\""},
           Case{"[ftp]\nhost 127.0.0.1\n", ", linha 2: linha sem \"=\""},
           Case{"host = x\n", ", linha 1: chave fora de uma seção"},
           Case{"[fpt]\n", ", linha 1: seção desconhecida [FPT]"}, Case{"[ftp\n", ", linha 1: seção sem \"]\""},

@@ -8,13 +8,14 @@
 namespace olv {
 
 enum class ErrorKind {
-    None,     // no error
-    NotFound, // the file, folder or drive is not there
-    Exists,   // the name is taken already
-    Denied,   // no permission, or a read-only place
-    NoSpace,  // the disk or the quota is full
-    Network,  // no connection: unknown host, refused, timed out, broken off
-    Protocol, // the server answered and refused
+    None,        // no error
+    NotFound,    // the file, folder or drive is not there
+    Exists,      // the name is taken already
+    Denied,      // no permission, or a read-only place
+    NoSpace,     // the disk or the quota is full
+    Network,     // no connection: unknown host, refused, timed out, broken off
+    Protocol,    // the server answered and refused
+    Interrupted, // the user or the program stopped it
     Other,
 };
 

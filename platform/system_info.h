@@ -1,7 +1,14 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace olv::platform {
+
+// A request from outside to stop the program: Ctrl+C at a terminal, or a request to terminate.
+struct StopRequest {
+    std::string name; // as the technician reads it: "Ctrl+C (SIGINT)"
+    int exitStatus;   // the program's status when it ends for it
+};
 
 class SystemInfo {
 public:
@@ -16,6 +23,9 @@ public:
     virtual bool HasDisplay() = 0;
     // Hands as much of the process's memory back to the system as it can; never fails.
     virtual void TrimWorkingSet() = 0;
+    // The first stop request that came since the program's entry started catching them
+    // (CatchStopRequests); nothing when none came.
+    virtual std::optional<StopRequest> PendingStop() = 0;
 };
 
 } // namespace olv::platform

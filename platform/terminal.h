@@ -4,5 +4,9 @@ namespace olv::platform {
 
 bool StandardOutputIsTerminal();
 bool StandardErrorIsTerminal();
+// The terminal can do more than print: it names its kind, and not as "dumb".
+bool TerminalIsCapable();
+// The user asked for no colours (NO_COLOR set and not empty).
+bool ColoursRefused();
 
 } // namespace olv::platform

@@ -166,7 +166,7 @@ TEST_P(ZipReaderTest, DamagedEntryFailsAndKeepsTheOldFile) {
     EXPECT_TRUE(Extract(*archive, 0, "bom.txt").ok);
     const Status damaged = Extract(*archive, 1, "ruim.txt");
     EXPECT_FALSE(damaged.ok);
-    EXPECT_EQ(damaged.message, "CRC error");
+    EXPECT_EQ(damaged.message, "Erro de CRC: o conteúdo do arquivo zip está danificado");
     EXPECT_EQ(ReadLocal(out / "ruim.txt"), "anterior");
     EXPECT_EQ(OutNames().size(), 2u);
 }
@@ -188,22 +188,23 @@ TEST_P(ZipReaderTest, UnreadableEntriesFailAndKeepTheOldFile) {
         return bytes;
     };
     const std::vector<Case> cases = {
-        {"encrypted", ZipBytes({{"a.txt", "segredo", false, 0100644, 0, 0x1}}), "No password provided"},
-        {"shrunk", ZipBytes({{"a.txt", "x", false, 0100644, 1}}), "Compression method not supported"},
-        {"deflate64", ZipBytes({{"a.txt", "x", false, 0100644, 9}}), "Compression method not supported"},
+        {"encrypted", ZipBytes({{"a.txt", "segredo", false, 0100644, 0, 0x1}}), "O arquivo zip pede uma senha"},
+        {"shrunk", ZipBytes({{"a.txt", "x", false, 0100644, 1}}), "Método de compactação não suportado"},
+        {"deflate64", ZipBytes({{"a.txt", "x", false, 0100644, 9}}), "Método de compactação não suportado"},
         {"check sum", patched(deflated, [](std::string& b) { PatchNumber(b, DirectoryAt(b) + 16, 1, 4); }),
-         "CRC error"},
-        {"deflate data", patched(deflated, [](std::string& b) { b[30 + 5] = '\xff'; }), "Zlib error: data error"},
+         "Erro de CRC: o conteúdo do arquivo zip está danificado"},
+        {"deflate data", patched(deflated, [](std::string& b) { b[30 + 5] = '\xff'; }),
+         "Dados compactados inválidos: o arquivo zip está danificado"},
         {"stream cut short",
          patched(deflated,
                  [](std::string& b) {
                      const std::size_t at = DirectoryAt(b) + 20;
                      PatchNumber(b, at, NumberAt(b, at, 4) - 100, 4);
                  }),
-         "CRC error"},
+         "Erro de CRC: o conteúdo do arquivo zip está danificado"},
         {"stored size",
          patched({"a.txt", "guardado"}, [](std::string& b) { PatchNumber(b, DirectoryAt(b) + 24, 12, 4); }),
-         "Zip archive inconsistent"},
+         "Arquivo zip inconsistente: ele está danificado"},
     };
     for (const auto& c : cases) {
         std::ofstream(out / "a.txt", std::ios::trunc) << "anterior";
@@ -231,15 +232,18 @@ TEST_P(ZipReaderTest, UnreadableArchivesDoNotOpen) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"truncated", whole.substr(0, whole.size() - 30), "Not a zip archive"},
-        {"not a zip", "texto comum", "Not a zip archive"},
-        {"prefixed", "PREFIXO" + whole, "Not a zip archive"},
-        {"second disk", patched(end + 4, 1, 2), "Multi-disk zip archives not supported"},
-        {"entries on this disk differ from the total", patched(end + 8, 3, 2), "Not a zip archive"},
-        {"more entries than the directory holds", patched(end + 8, 0x00030003, 4), "Zip archive inconsistent"},
-        {"directory past the end record", patched(end + 12, whole.size(), 4), "Zip archive inconsistent"},
-        {"comment past the end", patched(end + 20, 5, 2), "Zip archive inconsistent"},
-        {"flagged name not UTF-8", ZipBytes({{"ruim\xa2.txt", "x", true}}), "Zip archive inconsistent"},
+        {"truncated", whole.substr(0, whole.size() - 30), "Não é um arquivo zip"},
+        {"not a zip", "texto comum", "Não é um arquivo zip"},
+        {"prefixed", "PREFIXO" + whole, "Não é um arquivo zip"},
+        {"second disk", patched(end + 4, 1, 2), "Arquivo zip em várias partes não é aceito"},
+        {"entries on this disk differ from the total", patched(end + 8, 3, 2), "Não é um arquivo zip"},
+        {"more entries than the directory holds", patched(end + 8, 0x00030003, 4),
+         "Arquivo zip inconsistente: ele está danificado"},
+        {"directory past the end record", patched(end + 12, whole.size(), 4),
+         "Arquivo zip inconsistente: ele está danificado"},
+        {"comment past the end", patched(end + 20, 5, 2), "Arquivo zip inconsistente: ele está danificado"},
+        {"flagged name not UTF-8", ZipBytes({{"ruim\xa2.txt", "x", true}}),
+         "Arquivo zip inconsistente: ele está danificado"},
     };
     for (const auto& c : cases) {
         const auto opened = TryOpen(c.bytes);
@@ -247,7 +251,7 @@ TEST_P(ZipReaderTest, UnreadableArchivesDoNotOpen) {
         EXPECT_EQ(opened.Message(), c.message) << c.what;
     }
     const auto missing = zip->Open((folder / "nenhum.zip").string());
-    EXPECT_EQ(missing.Message(), "No such file");
+    EXPECT_EQ(missing.Message(), "O sistema não pode encontrar o arquivo especificado.");
     EXPECT_EQ(missing.Kind(), ErrorKind::NotFound);
 }
 

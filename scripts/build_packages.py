@@ -6,7 +6,8 @@ installer's checks: the programs are small shell scripts with the names the run 
 the middleware client's setup registers the stand-in ODBC driver "CONNX32" (the host's
 SQLite ODBC driver with the project's setup library), the demonstration data set holds the
 company table's file and the data dictionary dtvdat_c.cdd, which for the stand-in driver is
-the SQLite database itself, with the demonstration company (company 1, branch 0).
+the SQLite database itself, with the demonstration company (company 1, branch 0). Each
+folder publishes the SHA-256 sums of its files in SHA256SUMS.
 
     build_packages.py FTP_ROOT [--setup-library PATH]
 
@@ -17,6 +18,7 @@ Python standard library only.
 
 import argparse
 import glob
+import hashlib
 import io
 import os
 import sqlite3
@@ -29,6 +31,9 @@ import zlib
 
 PUBLIC = "www/olvaxen/publico"
 UPLOADS = "www/olvaxen/instalacoes"
+PUBLIC_FOLDERS = ("instaladores", "relatorios", "programas", "arquivos", "utilitarios", "NFe")
+# The installer checks every package against the sums its folder publishes here.
+SUMS_FILE = "SHA256SUMS"
 # One fixed time for every entry, so that the same input gives the same bytes.
 ENTRY_TIME = (2024, 7, 3, 15, 42, 10)
 
@@ -251,8 +256,21 @@ def packages(options):
     return files
 
 
+def publish_sums(folder):
+    """Writes the folder's SHA256SUMS in the format of sha256sum, one line per file."""
+    lines = []
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if name == SUMS_FILE or not os.path.isfile(path):
+            continue
+        with open(path, "rb") as package:
+            lines.append("%s  %s\n" % (hashlib.sha256(package.read()).hexdigest(), name))
+    with open(os.path.join(folder, SUMS_FILE), "w", newline="\n") as out:
+        out.write("".join(lines))
+
+
 def build(options):
-    for folder in ("instaladores", "relatorios", "programas", "arquivos", "utilitarios", "NFe"):
+    for folder in PUBLIC_FOLDERS:
         os.makedirs(os.path.join(options.root, PUBLIC, folder), exist_ok=True)
     os.makedirs(os.path.join(options.root, UPLOADS), exist_ok=True)
     for folder, name, content in packages(options):
@@ -262,6 +280,8 @@ def build(options):
         else:
             with open(path, "wb") as out:
                 out.write(content)
+    for folder in PUBLIC_FOLDERS:
+        publish_sums(os.path.join(options.root, PUBLIC, folder))
 
 
 def parse(arguments):

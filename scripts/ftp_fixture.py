@@ -50,6 +50,8 @@ def add_arguments(parser):
     parser.add_argument("--transcript", help="file that receives every command the server gets (PASS masked)")
     parser.add_argument("--drop-after", type=int, default=-1,
                         help="close the data connection of every download after this many bytes")
+    parser.add_argument("--drop-times", type=int, default=-1,
+                        help="with --drop-after: drop only this many downloads, then send whole ones")
     parser.add_argument("--refuse", action="append", default=[], metavar="COMMAND",
                         help="answer this command with 502, as a server that lacks it (repeatable)")
     parser.add_argument("--hang-up-on", action="append", default=[], metavar="COMMAND",
@@ -57,6 +59,8 @@ def add_arguments(parser):
     parser.add_argument("--answer", action="append", default=[], metavar="COMMAND=REPLY",
                         help="answer this command with REPLY, where {password} stands for the server's password "
                              "and \\r, \\n for line breaks, as a hostile server may (repeatable)")
+    parser.add_argument("--silent-on", action="append", default=[], metavar="COMMAND",
+                        help="never answer this command, as a server that stopped (repeatable)")
     parser.add_argument("--auth-delay", type=float, default=3.0,
                         help="seconds the server waits before refusing a log-in")
     parser.add_argument("--stop-on-eof", action="store_true", help="stop when standard input ends")
@@ -69,16 +73,23 @@ def prepare_root(root, args):
         os.makedirs(os.path.join(root, folder), exist_ok=True)
 
 
-def make_dtp_handler(drop_after):
+def make_dtp_handler(drop_after, drop_times=-1):
+    drops = {"left": drop_times}
+
     class DroppingDTPHandler(DTPHandler):
-        """Sends at most drop_after bytes of a download, then closes the data connection."""
+        """Sends at most drop_after bytes of a download, then closes the data connection;
+        with drop_times >= 0 only that many downloads are dropped."""
 
         def use_sendfile(self):
             return False
 
         def send(self, data):
+            if drops["left"] == 0:
+                return super().send(data)
             remaining = drop_after - self.tot_bytes_sent
             if remaining <= 0:
+                if drops["left"] > 0:
+                    drops["left"] -= 1
                 self.handle_close()
                 return 0
             return super().send(data[:remaining])
@@ -99,6 +110,7 @@ def make_handler(args, root):
         command, reply = answer.split("=", 1)
         reply = reply.replace("{password}", args.password).replace("\\r", "\r").replace("\\n", "\n")
         answers[command.upper()] = reply
+    silent = {command.upper() for command in args.silent_on}
 
     class FixtureHandler(FTPHandler):
         def pre_process_command(self, line, cmd, arg):
@@ -106,6 +118,8 @@ def make_handler(args, root):
                 transcript.write(("PASS ****" if cmd == "PASS" else line) + "\n")
             if cmd in hang_up:
                 self.close()
+            elif cmd in silent:
+                pass
             elif cmd in refused:
                 self.respond("502 Command not implemented.")
             elif cmd in answers:
@@ -114,7 +128,7 @@ def make_handler(args, root):
                 super().pre_process_command(line, cmd, arg)
 
     FixtureHandler.authorizer = authorizer
-    FixtureHandler.dtp_handler = make_dtp_handler(args.drop_after)
+    FixtureHandler.dtp_handler = make_dtp_handler(args.drop_after, args.drop_times)
     FixtureHandler.auth_failed_timeout = args.auth_delay
     FixtureHandler.banner = "Servidor de teste Olvaxen pronto."
     return FixtureHandler

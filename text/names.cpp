@@ -45,6 +45,18 @@ private:
     size_t rawBytes_ = 0;
 };
 
+// The capital Latin-1 letters À to Ý without their accents; the others (Æ, Ð, ×, Ø, Þ) stay.
+constexpr char32_t kLatin1Base[] = U"AAAAAA\u00C6CEEEEIIII\u00D0NOOOOO\u00D7\u00D8UUUUY";
+
+// A folded letter without its accent.
+char32_t WithoutAccent(char32_t capital) {
+    if (capital >= 0xC0 && capital <= 0xDD)
+        return kLatin1Base[capital - 0xC0];
+    if (capital == 0x178) // Ÿ
+        return 'Y';
+    return capital;
+}
+
 } // namespace
 
 char32_t FoldCase(char32_t c) {
@@ -78,6 +90,12 @@ bool SameName(std::string_view a, std::string_view b) {
             return false;
     }
     return x.Done() && y.Done();
+}
+
+bool SameWords(std::string_view a, std::string_view b) {
+    const std::u32string x = FoldedText(a), y = FoldedText(b);
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](char32_t p, char32_t q) { return WithoutAccent(p) == WithoutAccent(q); });
 }
 
 std::string UpperAscii(std::string_view text) {

@@ -20,6 +20,10 @@ std::u32string FoldedText(std::string_view text);
 std::u32string FoldedName(std::string_view name);
 bool SameName(std::string_view a, std::string_view b);
 
+// Words as a person types them on a command line: letter case and the accents of Latin letters
+// do not matter ("estacao" is "Estação"), everything else does.
+bool SameWords(std::string_view a, std::string_view b);
+
 // Upper case of the ASCII letters only, as the process list and the drive and share names
 // of the settings are compared.
 std::string UpperAscii(std::string_view text);

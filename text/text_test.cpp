@@ -205,6 +205,25 @@ TEST(Names, FoldedTextKeepsThePositionsOfTheDecodedText) {
               Shown({'N', U'Ã', 'O', ' ', U'É', ' ', R, ' ', 'E', 'R', 'R', 'O'}));
 }
 
+TEST(Names, WordsCompareWithoutRegardToCaseAndAccents) {
+    const NameCase cases[] = {
+        {"estacao", "Estação", true},
+        {"ESTACAO E CONFIG", "Estação e config", true},
+        {"dat demonstracao", "Dat Demonstração", true},
+        {"permissoes", "Permissões", true},
+        {"Ÿ", "y", true},
+        {"criar pastas", "Criar Pastas", true},
+        {"criar  pastas", "Criar Pastas", false},
+        {"Æ", "AE", false},
+        {"ß", "S", false},
+        {"estaca", "Estação", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SameWords(c.a, c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(SameWords(c.b, c.a), c.same) << c.b << " / " << c.a;
+    }
+}
+
 TEST(Names, UpperAsciiAndTrim) {
     EXPECT_EQ(UpperAscii("setup.exe ação\xE7"), "SETUP.EXE AçãO\xE7");
     const struct {

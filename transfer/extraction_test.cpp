@@ -117,7 +117,8 @@ TEST_F(DescompactarTest, DamagedEntryIsReportedAndLeavesTheOldFile) {
     EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\exe\\c.dll"), "terceira");
     EXPECT_EQ(Tree(sandbox.drives.Host("C:\\OLVAXEN\\exe")), (std::vector<std::string>{"a.dll", "b.dll", "c.dll"}));
     EXPECT_EQ(sandbox.host.messages,
-              std::vector<std::string>{"Erro ao descompactar " + kArchive + ":\nb.dll: CRC error"});
+              std::vector<std::string>{"Erro ao descompactar " + kArchive +
+                                       ":\nb.dll: Erro de CRC: o conteúdo do arquivo zip está danificado"});
 }
 
 TEST_F(DescompactarTest, UnreadableArchivesExtractNothing) {

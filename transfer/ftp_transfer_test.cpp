@@ -61,6 +61,7 @@ class GetFileFtpTest : public ::testing::Test {
 protected:
     explicit GetFileFtpTest(const std::vector<std::string>& options = {}) : server(options) {
         server.Configure(sandbox.drives.settings);
+        server.PublishSums(kFolder); // as the maker's server does, even for an empty folder
         sandbox.Rebuild();
         sandbox.drives.WriteFile(kLocal + "leia.txt", "x");
     }
@@ -242,10 +243,22 @@ TEST_F(GetFileFtpTest, ClosedPortIsOneConnectLine) {
     sandbox.drives.settings.ftpPort = closed.Number();
     sandbox.Rebuild();
     EXPECT_FALSE(Get("a.zip"));
-    const auto lines = sandbox.LogLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("*** Erro Connect: ", 0), 0u);
-    EXPECT_NE(lines[0].find("Couldn't connect to server"), std::string::npos) << lines[0];
+    EXPECT_EQ(sandbox.LogLines(),
+              std::vector<std::string>{"*** Erro Connect: Não foi possível conectar ao servidor 127.0.0.1, porta " +
+                                       std::to_string(closed.Number())});
+}
+
+// A server that takes the connection and never says a word: the connection bound of the
+// settings ends the wait, and the window's events ran meanwhile.
+TEST_F(GetFileFtpTest, SilentServerIsOneConnectLineAtTheConnectionBound) {
+    const test::SilentPort silent;
+    sandbox.drives.settings.ftpPort = silent.Number();
+    sandbox.drives.settings.ftpConnectSeconds = 1;
+    sandbox.Rebuild();
+    EXPECT_FALSE(Get("a.zip"));
+    EXPECT_EQ(sandbox.LogLines(), std::vector<std::string>{"*** Erro Connect: Tempo de conexão esgotado: o servidor "
+                                                           "não respondeu em 1 s"});
+    EXPECT_GT(sandbox.host.pumps, 0);
 }
 
 TEST_F(GetFileFtpTest, AbandoningTheRunStopsTheDownload) {
@@ -253,16 +266,37 @@ TEST_F(GetFileFtpTest, AbandoningTheRunStopsTheDownload) {
     sandbox.drives.WriteFile(kLocal + "grande.zip", "anterior");
     struct AbandoningHost : test::RecordingHost {
         app::FormModel* form = nullptr;
-        void ProcessMessages() override { form->RequestAbandon(); }
+        // The close is confirmed once the data starts: the gauge has taken the file's size.
+        void ProcessMessages() override {
+            if (form->Gauge1.MaxValue() > 1000000)
+                form->RequestAbandon();
+        }
     } host;
     app::FormModel form(app::Services{sandbox.os->Services(), host, sandbox.drives.settings});
     host.form = &form;
     EXPECT_FALSE(getFileFtp(form, kFolder, kLocal, "grande.zip"));
     ASSERT_EQ(form.RichEdit1.log.Lines().size(), 2u);
     EXPECT_EQ(form.RichEdit1.log.Lines()[1].text,
-              "*** Erro: Get , grande.zip " + kLocal + " Operation was aborted by an application callback");
+              "*** Erro: Get , grande.zip " + kLocal + " Transferência interrompida");
     EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "grande.zip"), "anterior");
     EXPECT_EQ(form.Gauge1.Progress(), form.Gauge1.MaxValue());
+}
+
+class GetFileFtpSilentTest : public GetFileFtpTest {
+protected:
+    GetFileFtpSilentTest() : GetFileFtpTest({"--silent-on", "RETR"}) {}
+};
+
+TEST_F(GetFileFtpSilentTest, AServerSilentAfterTheRequestFailsAtTheStallBound) {
+    server.Put(kFolder + "/a.zip", Package(1000));
+    sandbox.drives.settings.ftpStallSeconds = 1;
+    sandbox.Rebuild();
+    EXPECT_FALSE(Get("a.zip"));
+    EXPECT_EQ(
+        sandbox.LogLines(),
+        (std::vector<std::string>{DownloadLine("a.zip"), "*** Erro: Get , a.zip " + kLocal +
+                                                             " Tempo esgotado: o servidor ficou 1 s sem responder"}));
+    EXPECT_EQ(LocalNames(), std::vector<std::string>{"leia.txt"});
 }
 
 class GetFileFtpDroppingTest : public GetFileFtpTest {
@@ -270,15 +304,144 @@ protected:
     GetFileFtpDroppingTest() : GetFileFtpTest({"--drop-after", "300000"}) {}
 };
 
-TEST_F(GetFileFtpDroppingTest, LostDataConnectionKeepsTheOldFile) {
+// Every try breaks off 300,000 bytes further on; the third is the last.
+TEST_F(GetFileFtpDroppingTest, LostDataConnectionKeepsTheOldFileWhenEveryTryFails) {
     server.Put(kFolder + "/pacote.zip", Package(2 * 1024 * 1024));
     sandbox.drives.WriteFile(kLocal + "pacote.zip", "anterior");
     EXPECT_FALSE(Get("pacote.zip"));
     const auto lines = sandbox.LogLines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1].rfind("*** Erro: Get , pacote.zip " + kLocal + " ", 0), 0u) << lines[1];
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "Tentando de novo (2/3) a partir de 0,3 MB: pacote.zip");
+    EXPECT_EQ(lines[2], "Tentando de novo (3/3) a partir de 0,6 MB: pacote.zip");
+    EXPECT_EQ(lines[3].rfind("*** Erro: Get , pacote.zip " + kLocal + " ", 0), 0u) << lines[3];
     EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "pacote.zip"), "anterior");
     EXPECT_EQ(LocalNames(), (std::vector<std::string>{"leia.txt", "pacote.zip"}));
+}
+
+TEST_F(GetFileFtpDroppingTest, OneTryAllowedFailsAtTheFirstBreak) {
+    server.Put(kFolder + "/pacote.zip", Package(1024 * 1024));
+    sandbox.drives.settings.ftpTries = 1;
+    sandbox.Rebuild();
+    EXPECT_FALSE(Get("pacote.zip"));
+    const auto lines = sandbox.LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("*** Erro: Get , pacote.zip " + kLocal + " ", 0), 0u) << lines[1];
+    EXPECT_TRUE(sandbox.host.pauses.empty());
+}
+
+// The offsets a download asked to start from; "REST 0" goes with the size query.
+std::vector<std::string> RestCommands(const std::vector<std::string>& commands) {
+    std::vector<std::string> rest;
+    std::copy_if(commands.begin(), commands.end(), std::back_inserter(rest), [](const std::string& command) {
+        return command.rfind("REST ", 0) == 0 && command != "REST 0";
+    });
+    return rest;
+}
+
+// The first two downloads break off after 1 MiB each; every try goes on where the last stopped.
+class GetFileFtpDroppedTwiceTest : public GetFileFtpTest {
+protected:
+    GetFileFtpDroppedTwiceTest() : GetFileFtpTest({"--drop-after", "1048576", "--drop-times", "2"}) {}
+};
+
+TEST_F(GetFileFtpDroppedTwiceTest, ArrivesWholeOnTheThirdTryReadingEachByteOnce) {
+    const std::string bytes = Package(3 * 1024 * 1024);
+    server.Put(kFolder + "/pacote.zip", bytes);
+    sandbox.drives.WriteFile(kLocal + "pacote.zip", "anterior");
+    Form().passMilliseconds = 1000; // the host records the pauses it is asked for
+
+    ASSERT_TRUE(Get("pacote.zip"));
+
+    EXPECT_EQ(sandbox.LogLines(), (std::vector<std::string>{DownloadLine("pacote.zip"),
+                                                            "Tentando de novo (2/3) a partir de 1,0 MB: pacote.zip",
+                                                            "Tentando de novo (3/3) a partir de 2,0 MB: pacote.zip"}));
+    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "pacote.zip"), bytes);
+    EXPECT_EQ(RestCommands(server.Commands()), (std::vector<std::string>{"REST 1048576", "REST 2097152"}));
+    // The pause before each new try is longer than the one before.
+    ASSERT_EQ(sandbox.host.pauses.size(), 2u);
+    EXPECT_LT(sandbox.host.pauses[0], sandbox.host.pauses[1]);
+    EXPECT_EQ(Form().Gauge1.Progress(), static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(LocalNames(), (std::vector<std::string>{"leia.txt", "pacote.zip"}));
+}
+
+// A server that cannot skip what arrived sends the whole file again.
+class GetFileFtpNoRestTest : public GetFileFtpTest {
+protected:
+    GetFileFtpNoRestTest() : GetFileFtpTest({"--drop-after", "1048576", "--drop-times", "1", "--refuse", "REST"}) {}
+};
+
+TEST_F(GetFileFtpNoRestTest, StartsOverFromTheFirstByte) {
+    const std::string bytes = Package(2 * 1024 * 1024);
+    server.Put(kFolder + "/pacote.zip", bytes);
+    ASSERT_TRUE(Get("pacote.zip"));
+    EXPECT_EQ(sandbox.LogLines(), (std::vector<std::string>{DownloadLine("pacote.zip"),
+                                                            "Tentando de novo (2/3) a partir de 1,0 MB: pacote.zip",
+                                                            "Tentando de novo (3/3) a partir de 0,0 MB: pacote.zip"}));
+    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "pacote.zip"), bytes);
+}
+
+TEST_F(GetFileFtpTest, PackageUnlikeItsPublishedSumIsNotKept) {
+    const std::string bytes = Package(300000);
+    server.Put(kFolder + "/pacote.zip", bytes);
+    std::string corrupted = bytes;
+    corrupted[150000] = static_cast<char>(corrupted[150000] ^ 1);
+    server.PutUnlisted(kFolder + "/pacote.zip", corrupted);
+    sandbox.drives.WriteFile(kLocal + "pacote.zip", "anterior");
+
+    EXPECT_FALSE(Get("pacote.zip"));
+
+    EXPECT_EQ(sandbox.LogLines(),
+              (std::vector<std::string>{DownloadLine("pacote.zip"),
+                                        "*** Pacote corrompido: pacote.zip (SHA-256 diferente do servidor)"}));
+    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "pacote.zip"), "anterior");
+    EXPECT_EQ(LocalNames(), (std::vector<std::string>{"leia.txt", "pacote.zip"}));
+}
+
+TEST_F(GetFileFtpTest, SumsAreReadOncePerFolderAndRun) {
+    server.Put(kFolder + "/a.zip", "conteudo a");
+    server.Put(kFolder + "/b.zip", "conteudo b");
+    ASSERT_TRUE(Get("a.zip"));
+    ASSERT_TRUE(Get("b.zip"));
+    ASSERT_TRUE(Get("a.zip"));
+    const auto commands = server.Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "RETR SHA256SUMS"), 1);
+    EXPECT_EQ(sandbox.LogLines(),
+              (std::vector<std::string>{DownloadLine("a.zip"), DownloadLine("b.zip"), DownloadLine("a.zip")}));
+}
+
+// A folder that publishes no sums, or a package its sums do not name: taken unchecked, the
+// folder said once; or, when the settings require a sum, refused before any byte is fetched.
+TEST_F(GetFileFtpTest, PackagesWithoutASum) {
+    const std::string bare = "/www/olvaxen/publico/NFe";
+    server.PutUnlisted(bare + "/a.zip", "conteudo a");
+    server.PutUnlisted(bare + "/b.zip", "conteudo b");
+    server.PutUnlisted(kFolder + "/c.zip", "conteudo c");
+    struct Case {
+        bool require;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {false,
+         {"Download: " + bare + "/a.zip -> " + kLocal + "a.zip",
+          "Sem SHA256SUMS em " + bare + ": pacotes dessa pasta usados sem conferência",
+          "Download: " + bare + "/b.zip -> " + kLocal + "b.zip", DownloadLine("c.zip")}},
+        {true,
+         {"Download: " + bare + "/a.zip -> " + kLocal + "a.zip",
+          "*** Pacote sem SHA-256 no servidor: a.zip (exigir_sha256 = sim)",
+          "Download: " + bare + "/b.zip -> " + kLocal + "b.zip",
+          "*** Pacote sem SHA-256 no servidor: b.zip (exigir_sha256 = sim)", DownloadLine("c.zip"),
+          "*** Pacote sem SHA-256 no servidor: c.zip (exigir_sha256 = sim)"}},
+    };
+    for (const Case& c : cases) {
+        sandbox.drives.settings.requireSha256 = c.require;
+        sandbox.Rebuild();
+        EXPECT_EQ(getFileFtp(Form(), bare, kLocal, "a.zip"), !c.require);
+        EXPECT_EQ(getFileFtp(Form(), bare, kLocal, "b.zip"), !c.require);
+        EXPECT_EQ(Get("c.zip"), !c.require);
+        EXPECT_EQ(sandbox.LogLines(), c.lines) << c.require;
+        EXPECT_EQ(std::filesystem::exists(sandbox.drives.Host(kLocal + "c.zip")), !c.require);
+        std::filesystem::remove(sandbox.drives.Host(kLocal + "c.zip"));
+    }
 }
 
 class GetFileFtpNoSizeTest : public GetFileFtpTest {

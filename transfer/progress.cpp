@@ -36,6 +36,12 @@ std::string SpeedText(double mebibytesPerSecond, const platform::LocaleFormat& l
            static_cast<char>('0' + cents / 10) + static_cast<char>('0' + cents % 10) + " Mbps";
 }
 
+std::string MegabytesText(std::int64_t bytes, const platform::LocaleFormat& locale) {
+    const long long tenths = std::llround(static_cast<double>(bytes) / (1024.0 * 1024.0) * 10);
+    return Grouped(tenths / 10, locale.thousandSeparator) + locale.decimalSeparator +
+           static_cast<char>('0' + tenths % 10) + " MB";
+}
+
 void IdFTP1WorkBegin(app::RunContext& run, TransferState& state, std::int64_t AWorkCountMax) {
     state.total = AWorkCountMax > 0 ? AWorkCountMax : state.expectedSize;
     run.Progress().DownloadBegin(state.total < 0 ? std::nullopt : std::optional<std::int64_t>(state.total));

@@ -30,6 +30,8 @@ void IdFTP1WorkEnd(app::RunContext& run, TransferState& state);
 
 // "1.234,56 Mbps": the pattern "#,##0.00" with the user's separators.
 std::string SpeedText(double mebibytesPerSecond, const platform::LocaleFormat& locale);
+// "41,2 MB": mebibytes with one decimal, grouped, with the given separators.
+std::string MegabytesText(std::int64_t bytes, const platform::LocaleFormat& locale);
 
 // Turns the client's reports into work events: begin at the first report, a work event at
 // most every kWorkInterval (formatting and pumping on every block would slow the transfer),

@@ -111,6 +111,15 @@ QLayout* TransferLines(app::TForm1& form, Bindings& b, QWidget* page) {
     return row;
 }
 
+// Shown only while the run waits for a setup program.
+QLayout* WaitLine(app::TForm1& form, Bindings& b, QWidget* page) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(Elastic(b.Label(form.Label32, page)), 1);
+    row->addWidget(b.Button(form.BitBtn21, page));
+    return row;
+}
+
 } // namespace
 
 QLabel* Elastic(QLabel* label) {
@@ -129,6 +138,7 @@ FirstTab BuildFirstTab(app::TForm1& form, Bindings& b, QWidget* parent) {
     layout->addLayout(Actions(form, b, page));
     AddGauges(form, b, page, layout);
     layout->addLayout(TransferLines(form, b, page));
+    layout->addLayout(WaitLine(form, b, page));
     auto* log = new LogView(form.RichEdit1, page);
     b.Bind(form.RichEdit1, log, {QPalette::Text, QPalette::Base, false});
     layout->addWidget(log, 1);

@@ -2,6 +2,7 @@
 
 #include "gui/qt/look.h"
 
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -21,7 +22,7 @@ LogView::LogView(app::RichEdit& model, QWidget* parent) : QTextEdit(parent), mod
         PaintLine(i);
     }
     model_.log.AddObserver(this);
-    SetCaret(QTextCursor(document()));
+    setTextCursor(QTextCursor(document()));
 }
 
 LogView::~LogView() {
@@ -29,16 +30,46 @@ LogView::~LogView() {
 }
 
 // Every line ends with a line break, so the end of the text lies at the start of an empty line.
+// Lines added later do not carry the caret along: it stays until the next painting moves it.
+// An insertion at the caret would move the caret's anchor past the new text and select it, so
+// the caret and the view are put back as they were.
 void LogView::LineAppended(const app::LogLine& line) {
+    const QTextCursor caret = textCursor();
+    const int anchor = caret.anchor();
+    const int position = caret.position();
+    const int across = horizontalScrollBar()->value();
+    const int down = verticalScrollBar()->value();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(ToQString(line.text), QTextCharFormat());
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    const QTextCursor moved = textCursor();
+    if (moved.anchor() == anchor && moved.position() == position)
+        return;
+    QTextCursor kept(document());
+    kept.setPosition(anchor);
+    kept.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(kept);
+    horizontalScrollBar()->setValue(across);
+    verticalScrollBar()->setValue(down);
 }
 
 void LogView::LinesPainted(size_t first, size_t end) {
     for (size_t i = first; i < end; ++i)
         PaintLine(i);
+    if (!isVisible())
+        paintedUnseen_ = true;
+}
+
+void LogView::showEvent(QShowEvent* event) {
+    QTextEdit::showEvent(event);
+    if (!paintedUnseen_)
+        return;
+    paintedUnseen_ = false;
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    setTextCursor(end);
+    ensureCursorVisible();
 }
 
 void LogView::PaintLine(size_t index) {
@@ -70,15 +101,9 @@ void LogView::SyncCaret() {
         cursor.setPosition(block.position());
     else
         cursor.movePosition(QTextCursor::End);
-    SetCaret(cursor);
+    setTextCursor(cursor);
     if (isVisible())
         setFocus();
-}
-
-// Lines added later do not carry the caret along: it stays until the next painting moves it.
-void LogView::SetCaret(QTextCursor cursor) {
-    cursor.setKeepPositionOnInsert(true);
-    setTextCursor(cursor);
 }
 
 } // namespace olv::qt

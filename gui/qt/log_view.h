@@ -1,6 +1,6 @@
 #pragma once
-// The run log's view: lines appear as they are added, keywords take their colour when the log
-// is painted, and the caret goes where the painting put it.
+// The run log's view: lines appear in the base colours as they are added, keywords take their
+// colour when the log is painted, and the caret goes where the painting put it.
 #include "app/form_model.h"
 
 #include <QTextCursor>
@@ -18,12 +18,17 @@ public:
     // Puts the caret on the model's caret line and scrolls it into view, if the model moved it.
     void SyncCaret();
 
+protected:
+    // Lines painted while the log could not be seen were never scrolled to: coming back to
+    // the log shows its end.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void PaintLine(size_t index);
-    void SetCaret(QTextCursor cursor);
 
     app::RichEdit& model_;
     size_t shownCaret_ = 0;
+    bool paintedUnseen_ = false;
 };
 
 } // namespace olv::qt

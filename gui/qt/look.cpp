@@ -3,6 +3,9 @@
 #include "text/encoding.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 
 namespace olv::qt {
@@ -59,7 +62,23 @@ QString JoinLines(const std::vector<std::string>& lines) {
     return parts.join('\n');
 }
 
+namespace {
+
+// Qt's own texts (the log's context menu, the standard buttons) in Brazilian Portuguese, from
+// the translations installed with Qt; without them they stay in English.
+void LoadQtTranslations() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
+
 void SetUpApplication() {
+    LoadQtTranslations();
     QApplication::setApplicationName("Instalador Olvaxen");
     QApplication::setStyle("Fusion");
     QApplication::setFont(ToQFont(app::FontStyle{}));

@@ -5,6 +5,7 @@
 #include "gui/qt/qt_host.h"
 #include "gui/qt/tabs.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +16,8 @@ namespace olv::qt {
 namespace {
 
 constexpr QSize kClientArea(450, 534);
+// How often the window looks for a stop request from outside.
+constexpr int kStopWatchMilliseconds = 100;
 
 } // namespace
 
@@ -27,9 +30,13 @@ MainWindow::MainWindow(app::TForm1& form, QtHost& host)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(bindings_->PageControl(form_.PageControl1, this, {first.page, second}));
-    // Runs after the run's own handler has returned: a close accepted during the run happens now.
-    connect(findChild<QPushButton*>("BitBtn1"), &QPushButton::clicked, this, [this] { CloseIfRequested(); });
+    // Runs after the run's own handler has returned.
+    connect(findChild<QPushButton*>("BitBtn1"), &QPushButton::clicked, this, [this] { RunEnded(); });
     host_.Attach(this, [this] { log_->SyncCaret(); });
+    // The timer also fires inside a run, whenever the run lets events be processed.
+    stopWatch_ = new QTimer(this);
+    connect(stopWatch_, &QTimer::timeout, this, [this] { CheckStopRequest(); });
+    stopWatch_->start(kStopWatchMilliseconds);
 }
 
 MainWindow::~MainWindow() {
@@ -60,6 +67,28 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     form_.FormClose();
     event->accept();
+}
+
+void MainWindow::RunEnded() {
+    if (form_.LastRunOutcome() == app::LastRun::Aborted)
+        form_.PintaPalavras();
+    CloseIfRequested();
+}
+
+void MainWindow::CheckStopRequest() {
+    const auto stop = form_.Os().system.PendingStop();
+    if (!stop)
+        return;
+    stopWatch_->stop();
+    // A box waiting for an answer would hold the run; it gets the answer of its close box.
+    if (QWidget* box = QApplication::activeModalWidget())
+        box->close();
+    if (!form_.RunInProgress()) {
+        close();
+        return;
+    }
+    form_.RequestStop(stop->name);
+    closeAfterRun_ = true;
 }
 
 void MainWindow::CloseIfRequested() {

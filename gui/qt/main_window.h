@@ -3,6 +3,7 @@
 // form, which may refuse or, during a run, let the run stop before the window closes.
 #include "app/form.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -27,13 +28,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // After "Instalar": an aborted run leaves lines no painting reached; a close accepted
+    // during the run happens now.
+    void RunEnded();
     void CloseIfRequested();
+    // A stop requested from outside leaves the run as closing the window does, without asking.
+    void CheckStopRequest();
 
     app::TForm1& form_;
     QtHost& host_;
     std::unique_ptr<Bindings> bindings_;
     LogView* log_ = nullptr;
     bool closeAfterRun_ = false;
+    QTimer* stopWatch_ = nullptr;
 };
 
 } // namespace olv::qt

@@ -1,14 +1,19 @@
 // The main window on the offscreen platform: widgets found by their controls' names, driven as
 // a user would, checked against the form's model.
+#include "cli/form_options.h"
 #include "gui/qt/look.h"
 #include "gui/qt/main_window.h"
 #include "gui/qt/qt_host.h"
+#include "tests/support/closed_port.h"
 #include "tests/support/sandbox.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,7 +28,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 
 namespace olv::qt {
@@ -102,11 +109,37 @@ private:
     QTimer timer_;
 };
 
+// The system's facts, with a stop request from outside that comes when a test says so.
+class StoppableSystem : public platform::SystemInfo {
+public:
+    explicit StoppableSystem(platform::SystemInfo& real) : real_(real) {}
+    std::string ComputerName() override { return real_.ComputerName(); }
+    std::string ProgramPath() override { return real_.ProgramPath(); }
+    std::string ProgramFolder() override { return real_.ProgramFolder(); }
+    bool HasDisplay() override { return real_.HasDisplay(); }
+    void TrimWorkingSet() override { real_.TrimWorkingSet(); }
+    std::optional<platform::StopRequest> PendingStop() override { return stop; }
+    std::optional<platform::StopRequest> stop;
+
+private:
+    platform::SystemInfo& real_;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
-    WindowTest() {
+    WindowTest() { Open(); }
+
+    // The window over the drive map's settings as they are now.
+    void Open() {
+        window.reset();
+        form.reset();
         os = platform::MakeHostPlatform(drives.settings);
-        form = std::make_unique<app::TForm1>(app::Services{os->Services(), host, drives.settings});
+        const platform::Platform& real = os->Services();
+        system = std::make_unique<StoppableSystem>(real.system);
+        services = std::make_unique<platform::Platform>(
+            platform::Platform{real.files, real.processes, real.clock, real.http, *system, real.ftp, real.zip,
+                               real.registry, real.odbcInstaller, real.database, real.network});
+        form = std::make_unique<app::TForm1>(app::Services{*services, host, drives.settings});
         form->passMilliseconds = 0;
         window = std::make_unique<MainWindow>(*form, host);
         window->Start();
@@ -143,6 +176,14 @@ protected:
             Click(Find<QCheckBox>(name));
         Click(RadioItem("RadioGroup1", "Re-Instalar"));
     }
+    // The window again, with every option of the run off, over an FTP server that takes the
+    // connection and never answers.
+    void OpenOnSilentServer(const test::SilentPort& silent, int connectSeconds) {
+        drives.settings.ftpPort = silent.Number();
+        drives.settings.ftpConnectSeconds = connectSeconds;
+        Open();
+        UncheckEverything();
+    }
     void Screenshot(const QString& name) const {
         const QString folder = QString(OLV_BINARY_DIR) + "/screenshots";
         QDir().mkpath(folder);
@@ -150,9 +191,19 @@ protected:
         EXPECT_TRUE(window->grab().save(folder + "/" + name)) << name.toStdString();
     }
 
+    const QTextEdit* Log() const { return Find<QTextEdit>("RichEdit1"); }
+    std::vector<std::string> LogLines() const {
+        std::vector<std::string> lines;
+        for (const auto& line : form->RichEdit1.log.Lines())
+            lines.push_back(line.text);
+        return lines;
+    }
+
     TempDriveMap drives;
     QtHost host;
     std::unique_ptr<platform::HostPlatform> os;
+    std::unique_ptr<StoppableSystem> system;
+    std::unique_ptr<platform::Platform> services;
     std::unique_ptr<app::TForm1> form;
     std::unique_ptr<MainWindow> window;
 };
@@ -258,6 +309,22 @@ TEST_F(WindowTest, GaugesShowThePercentageOrBusyOrEmpty) {
     EXPECT_EQ(bar->value(), 0);
 }
 
+// The line of a wait for a setup program shows only while the run waits, with its button.
+TEST_F(WindowTest, TheWaitLineShowsWhileTheRunWaitsAndItsButtonStopsTheWait) {
+    auto* label = Find<QLabel>("Label32");
+    auto* button = Find<QPushButton>("BitBtn21");
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_TRUE(button->isHidden());
+    form->Label32.SetCaption("Aguardando Setup.exe (processo 4242) há 00:00:05");
+    form->Label32.SetVisible(true);
+    form->BitBtn21.SetVisible(true);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), "Aguardando Setup.exe (processo 4242) há 00:00:05");
+    EXPECT_EQ(button->text(), "Parar de esperar");
+    Click(button);
+    EXPECT_TRUE(form->stopWaiting);
+}
+
 // The view shows every line of the model, with the model's keyword spans in their colours.
 void ExpectLogShowsModel(const QTextEdit& view, const app::RunLog& log) {
     const QTextDocument& document = *view.document();
@@ -322,6 +389,176 @@ TEST_F(WindowTest, CaretStaysWhenPaintingFromTheSecondTab) {
     form->PintaPalavras();
     EXPECT_EQ(Find<QTextEdit>("RichEdit1")->textCursor().position(), end);
     EXPECT_EQ(Tabs()->currentIndex(), 1);
+}
+
+// New lines appear as they are added, in the base look and never selected; the painting that
+// follows gives the keywords their colours.
+TEST_F(WindowTest, NewLinesArriveUnselectedInTheBaseLook) {
+    form->Log("primeira");
+    form->PintaPalavras();
+    const int caret = Log()->textCursor().position();
+    // The window's creation may have written lines of its own before these.
+    const int failure = static_cast<int>(form->RichEdit1.log.Size());
+    form->Log("*** Não encontrado: C:\\OLVAXEN\\exe");
+    form->Log("segunda");
+    EXPECT_FALSE(Log()->textCursor().hasSelection()) << Log()->textCursor().selectedText().toStdString();
+    EXPECT_EQ(Log()->textCursor().position(), caret);
+    const QTextBlock added = Log()->document()->findBlockByNumber(failure);
+    QTextCursor inside(added);
+    inside.setPosition(added.position() + 6); // inside "Não"
+    EXPECT_FALSE(inside.charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_NE(inside.charFormat().fontWeight(), QFont::Bold);
+
+    form->PintaPalavras();
+    EXPECT_FALSE(Log()->textCursor().hasSelection());
+    ExpectLogShowsModel(*Log(), form->RichEdit1.log);
+    inside = QTextCursor(Log()->document()->findBlockByNumber(failure));
+    inside.setPosition(Log()->document()->findBlockByNumber(failure).position() + 6);
+    EXPECT_EQ(inside.charFormat().foreground().color(), QColor(0xFF, 0, 0));
+}
+
+// The run aborts after its failure line; no painting of the run follows it, so the window
+// paints the lines it left.
+TEST_F(WindowTest, AnAbortedRunLeavesItsLastLinesPaintedAndUnselected) {
+    UncheckEverything();
+    ShowTab(1);
+    Click(Find<QCheckBox>("CheckBox1")); // "Download cnx": the closed server makes it abort
+    ShowTab(0);
+    Click(Find<QPushButton>("BitBtn1"));
+
+    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Aborted);
+    EXPECT_EQ(form->RichEdit1.log.Last().rfind("*** Download cnxsetup.zip Não Concluído.", 0), 0u);
+    EXPECT_FALSE(form->RichEdit1.log.Lines().back().spans.empty());
+    ExpectLogShowsModel(*Log(), form->RichEdit1.log);
+    EXPECT_FALSE(Log()->textCursor().hasSelection());
+}
+
+TEST_F(WindowTest, ComingBackToTheLogAfterARunOnTheSecondTabShowsItsEnd) {
+    UncheckEverything();
+    BoxAnswerer answerer("OK");
+    ShowTab(1);
+    form->BitBtn1.Click();
+    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Completed);
+    ShowTab(0);
+    QCoreApplication::processEvents();
+    EXPECT_GT(Log()->verticalScrollBar()->maximum(), 0) << "the run's lines fill more than the view";
+    EXPECT_EQ(Log()->textCursor().position(), Log()->document()->characterCount() - 1);
+    const QRect caret = Log()->cursorRect();
+    EXPECT_TRUE(Log()->viewport()->rect().contains(caret)) << caret.y() << " of " << Log()->viewport()->height();
+}
+
+// Waits on a server that takes the connection and never answers: the window keeps drawing and
+// answering, and the connection bound of the settings ends each wait.
+TEST_F(WindowTest, ASilentServerKeepsTheWindowAnsweringAndEndsAtItsBound) {
+    const test::SilentPort silent;
+    OpenOnSilentServer(silent, 1);
+    ShowTab(1);
+    Click(Find<QCheckBox>("CheckBox1")); // "Download cnx": its failure aborts the run
+    ShowTab(0);
+
+    // How long the event loop went without a turn while the run waited.
+    QElapsedTimer sinceLastTurn;
+    qint64 longestGap = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (form->RunInProgress() && sinceLastTurn.isValid())
+            longestGap = std::max(longestGap, sinceLastTurn.elapsed());
+        sinceLastTurn.restart();
+    });
+    probe.start(10);
+    Click(Find<QPushButton>("BitBtn1"));
+    probe.stop();
+
+    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Aborted);
+    const std::string timedOut = "*** Erro Connect: Tempo de conexão esgotado: o servidor não respondeu em 1 s";
+    const auto lines = LogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), timedOut), 2) << "the support icon and the client package";
+    // Events are promised every 100 ms while a server is waited for; the margin is the probe's
+    // own timer on a busy machine. A frozen wait would show the whole connection bound.
+    std::cout << "longest gap between event-loop turns: " << longestGap << " ms\n";
+    EXPECT_LT(longestGap, 150);
+}
+
+TEST_F(WindowTest, TheCloseQuestionWorksWhileAServerKeepsTheRunWaiting) {
+    const test::SilentPort silent;
+    OpenOnSilentServer(silent, 600);
+    BoxAnswerer answerer("Sim");
+    // Closed once the run has waited a little on the support icon's server.
+    QElapsedTimer waiting;
+    OnceWhen closeDuringWait(
+        [&] {
+            if (!form->RunInProgress() || form->RichEdit1.log.Size() < 2)
+                return false;
+            if (!waiting.isValid())
+                waiting.start();
+            return waiting.elapsed() > 300;
+        },
+        [this] { window->close(); });
+    Click(Find<QPushButton>("BitBtn1"));
+
+    EXPECT_EQ(answerer.CloseQuestions(), 1);
+    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Abandoned);
+    const auto lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "*** Erro Connect: Transferência interrompida"), lines.end());
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A stop requested from outside (SIGTERM) during a run leaves it as a confirmed close does,
+// without asking; the run says why and saves its log.
+TEST_F(WindowTest, AStopRequestDuringARunSavesTheLogAndCloses) {
+    const test::SilentPort silent;
+    OpenOnSilentServer(silent, 600);
+    BoxAnswerer answerer("Não");
+    OnceWhen stopDuringRun([this] { return form->RunInProgress() && form->RichEdit1.log.Size() >= 2; },
+                           [this] {
+                               system->stop = platform::StopRequest{"pedido de término (SIGTERM)", 143};
+                           });
+    Click(Find<QPushButton>("BitBtn1"));
+
+    EXPECT_EQ(answerer.CloseQuestions(), 0);
+    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Interrupted);
+    EXPECT_EQ(form->RichEdit1.log.Last(), "*** Instalação interrompida: pedido de término (SIGTERM)");
+    ASSERT_FALSE(form->LastSavedLog().empty());
+    EXPECT_TRUE(std::filesystem::exists(
+        drives.Host("C:\\OLVAXEN\\tmp\\" + form->LastSavedLog().substr(form->LastSavedLog().rfind('\\') + 1))));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowTest, AStopRequestWhileIdleClosesTheWindow) {
+    system->stop = platform::StopRequest{"Ctrl+C (SIGINT)", 130};
+    QTest::qWait(300);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowTest, CommandLineChoicesFillTheWindow) {
+    cli::Options options;
+    options.root = "S:\\";
+    options.letter = "T:";
+    options.server = "\\\\SERVIDOR\\c";
+    options.reinstall = options.station = true;
+    options.boxes = {{"olvzip", true}, {"SISTEMA GERAL", false}, {"estacao e config", false}};
+    std::string error;
+    ASSERT_TRUE(cli::CheckNames(options, *form, error)) << error;
+    cli::ApplyChoices(options, *form);
+
+    EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), "S:\\");
+    EXPECT_EQ(Find<QLineEdit>("Edit4")->text(), "T:");
+    EXPECT_EQ(Find<QLineEdit>("Edit5")->text(), "\\\\SERVIDOR\\c");
+    EXPECT_TRUE(RadioItem("RadioGroup1", "Re-Instalar")->isChecked());
+    EXPECT_TRUE(RadioItem("RadioGroup2", "Estação")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox9")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox22")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox12")->isChecked());
+}
+
+// Qt's own texts, such as the log's context menu, speak Portuguese.
+TEST_F(WindowTest, TheLogsContextMenuSpeaksPortuguese) {
+    std::unique_ptr<QMenu> menu(Find<QTextEdit>("RichEdit1")->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text().remove('&');
+    EXPECT_TRUE(texts.join('|').contains("Copiar")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.join('|').contains("Selecionar tudo")) << texts.join('|').toStdString();
 }
 
 TEST_F(WindowTest, ClosingDuringARunStopsTheRunThenCloses) {

@@ -3,10 +3,13 @@
 
 #include <curl/curl.h>
 
+#include <string>
+
 namespace olv::platform::curl {
 
 // The failure a libcurl result stands for: its kind (no connection, or the server's refusal)
-// and libcurl's words, those of the error buffer when it holds any.
-Status CurlStatus(CURLcode code, const char* errorBuffer = nullptr);
+// and the program's own words for it. `server` ("127.0.0.1, porta 21") names where a
+// connection could not be made.
+Status CurlStatus(CURLcode code, const std::string& server = {});
 
 } // namespace olv::platform::curl

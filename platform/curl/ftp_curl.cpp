@@ -1,5 +1,6 @@
 #include "platform/curl/ftp_curl.h"
 
+#include "platform/curl/curl_driver.h"
 #include "platform/curl/curl_errors.h"
 #include "platform/posix/errors.h"
 #include "platform/replacing_file.h"
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <curl/curl.h>
 #include <filesystem>
-#include <system_error>
 
 namespace olv::platform::curl {
 namespace {
@@ -57,23 +57,44 @@ size_t Discard(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
-size_t ReadFrom(char* data, size_t size, size_t count, void* file) {
-    return std::fread(data, size, count, static_cast<std::FILE*>(file));
+// The local file of an upload, read as the server takes it.
+struct Upload {
+    std::FILE* file;
+    CurlDriver& driver;
+};
+
+size_t ReadFrom(char* data, size_t size, size_t count, void* target) {
+    auto& upload = *static_cast<Upload*>(target);
+    upload.driver.Touch();
+    return std::fread(data, size, count, upload.file);
+}
+
+std::string SecondsText(std::chrono::milliseconds duration) {
+    return std::to_string(std::chrono::ceil<std::chrono::seconds>(duration).count()) + " s";
+}
+
+bool Succeeded(const Outcome& outcome) {
+    return outcome.ending == Ending::Finished && outcome.code == CURLE_OK;
 }
 
 class CurlFtpSession : public FtpSession {
 public:
+    explicit CurlFtpSession(NetworkWait wait) : driver_(std::move(wait)) {}
+
     Status Connect(const FtpLogin& login) override;
     bool Connected() const override { return connected_; }
     Status ChangeDir(const std::string& folder) override;
     Result<std::int64_t> Size(const std::string& name) override;
     Status Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) override;
+    Status Receive(const std::string& name, std::int64_t from, const FtpSink& sink,
+                   const FtpProgress& progress) override;
     Status Append(const std::string& hostPath, const std::string& name) override;
     void Disconnect() override;
 
 private:
     struct Download {
-        ReplacingFile file;
+        CurlDriver* driver = nullptr;
+        const FtpSink* sink = nullptr;
         const FtpProgress* progress = nullptr;
         std::int64_t received = 0;
         bool started = false;
@@ -87,22 +108,24 @@ private:
     static bool Report(Download& download);
 
     void Prepare(const std::string& url);
-    CURLcode Perform() { return curl_easy_perform(handle_.get()); }
-    Status Failure(CURLcode code) const;
+    Outcome Perform() { return driver_.Perform(handle_.get()); }
+    Status Failure(const Outcome& outcome);
 
+    CurlDriver driver_;
     Handle handle_{nullptr, curl_easy_cleanup};
     std::string server_;
+    std::string serverName_; // "127.0.0.1, porta 21", for a connection that could not be made
     std::string folder_ = "/";
     std::string lastReply_;
     Download* download_ = nullptr;
     bool connected_ = false;
-    char error_[CURL_ERROR_SIZE] = {};
 };
 
 // Each line the server answers; the last one becomes the text of a refusal. A preliminary
 // reply (1xx) to the download command means the data is about to flow.
 size_t CurlFtpSession::OnReply(char* data, size_t size, size_t count, void* self) {
     auto& session = *static_cast<CurlFtpSession*>(self);
+    session.driver_.Touch();
     std::string line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
@@ -128,8 +151,9 @@ bool CurlFtpSession::Report(Download& download) {
 
 size_t CurlFtpSession::OnData(char* data, size_t size, size_t count, void* target) {
     auto& download = *static_cast<Download*>(target);
+    download.driver->Touch();
     download.started = true;
-    download.written = download.file.Write(data, size * count);
+    download.written = (*download.sink)(data, size * count);
     if (!download.written)
         return 0;
     download.received += static_cast<std::int64_t>(size * count);
@@ -146,7 +170,6 @@ int CurlFtpSession::OnProgress(void* target, curl_off_t, curl_off_t, curl_off_t,
 void CurlFtpSession::Prepare(const std::string& url) {
     CURL* h = handle_.get();
     lastReply_.clear();
-    error_[0] = '\0';
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
@@ -156,10 +179,26 @@ void CurlFtpSession::Prepare(const std::string& url) {
     curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
 }
 
-Status CurlFtpSession::Failure(CURLcode code) const {
+// A transfer cut short by the wait closed its connection: the session is over.
+Status CurlFtpSession::Failure(const Outcome& outcome) {
+    const NetworkWait& wait = driver_.Wait();
+    switch (outcome.ending) {
+    case Ending::Stopped:
+        Disconnect();
+        return CurlStatus(CURLE_ABORTED_BY_CALLBACK);
+    case Ending::Stalled:
+        Disconnect();
+        return Status::Error(ErrorKind::Network,
+                             "Tempo esgotado: o servidor ficou " + SecondsText(wait.stall) + " sem responder");
+    case Ending::Finished:
+        break;
+    }
     if (!lastReply_.empty() && lastReply_[0] >= '4')
         return Status::Error(ErrorKind::Protocol, lastReply_);
-    return CurlStatus(code, error_);
+    if (outcome.code == CURLE_OPERATION_TIMEDOUT)
+        return Status::Error(ErrorKind::Network,
+                             "Tempo de conexão esgotado: o servidor não respondeu em " + SecondsText(wait.connect));
+    return CurlStatus(outcome.code, serverName_);
 }
 
 Status CurlFtpSession::Connect(const FtpLogin& login) {
@@ -169,6 +208,7 @@ Status CurlFtpSession::Connect(const FtpLogin& login) {
         return CurlStatus(CURLE_FAILED_INIT);
     CURL* h = handle_.get();
     server_ = "ftp://" + login.host + ":" + std::to_string(login.port);
+    serverName_ = login.host + ", porta " + std::to_string(login.port);
     folder_ = "/";
     curl_easy_setopt(h, CURLOPT_USERNAME, login.user.c_str());
     curl_easy_setopt(h, CURLOPT_PASSWORD, login.password.c_str());
@@ -178,13 +218,13 @@ Status CurlFtpSession::Connect(const FtpLogin& login) {
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_);
+    driver_.Bound(h);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlFtpSession::OnReply);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
     Prepare(server_ + "/");
-    const CURLcode code = Perform();
-    if (code != CURLE_OK) {
-        const Status failed = Failure(code);
+    const Outcome outcome = Perform();
+    if (outcome.ending != Ending::Finished || outcome.code != CURLE_OK) {
+        const Status failed = Failure(outcome);
         handle_.reset();
         return failed;
     }
@@ -197,9 +237,8 @@ Status CurlFtpSession::ChangeDir(const std::string& folder) {
         return CurlStatus(CURLE_COULDNT_CONNECT);
     const std::string path = FolderPath(folder);
     Prepare(server_ + path);
-    const CURLcode code = Perform();
-    if (code != CURLE_OK)
-        return Failure(code);
+    if (const Outcome outcome = Perform(); !Succeeded(outcome))
+        return Failure(outcome);
     folder_ = path;
     return Status::Ok();
 }
@@ -208,11 +247,11 @@ Result<std::int64_t> CurlFtpSession::Size(const std::string& name) {
     if (!connected_)
         return CurlStatus(CURLE_COULDNT_CONNECT);
     Prepare(server_ + folder_ + Escape(name, false));
-    const CURLcode code = Perform();
-    if (code == CURLE_REMOTE_FILE_NOT_FOUND)
+    const Outcome outcome = Perform();
+    if (outcome.ending == Ending::Finished && outcome.code == CURLE_REMOTE_FILE_NOT_FOUND)
         return std::int64_t{-1};
-    if (code != CURLE_OK)
-        return Failure(code);
+    if (!Succeeded(outcome))
+        return Failure(outcome);
     curl_off_t length = -1;
     if (curl_easy_getinfo(handle_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
         return std::int64_t{-1};
@@ -222,40 +261,55 @@ Result<std::int64_t> CurlFtpSession::Size(const std::string& name) {
 Status CurlFtpSession::Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) {
     if (!connected_)
         return CurlStatus(CURLE_COULDNT_CONNECT);
-    Download download;
-    download.progress = &progress;
-    if (Status created = download.file.Create(hostPath); !created)
+    ReplacingFile file;
+    if (Status created = file.Create(hostPath); !created)
         return created;
+    const FtpSink sink = [&file](const char* data, std::size_t size) { return file.Write(data, size); };
+    if (Status received = Receive(name, 0, sink, progress); !received)
+        return received;
+    return file.Commit();
+}
+
+Status CurlFtpSession::Receive(const std::string& name, std::int64_t from, const FtpSink& sink,
+                               const FtpProgress& progress) {
+    if (!connected_)
+        return CurlStatus(CURLE_COULDNT_CONNECT);
+    Download download;
+    download.driver = &driver_;
+    download.sink = &sink;
+    download.progress = &progress;
     CURL* h = handle_.get();
     Prepare(server_ + folder_ + Escape(name, false));
     curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(from));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlFtpSession::OnData);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &download);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CurlFtpSession::OnProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &download);
     download_ = &download;
-    const CURLcode code = Perform();
+    const Outcome outcome = Perform();
     download_ = nullptr;
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Discard);
+    if (handle_) {
+        curl_easy_setopt(h, CURLOPT_RESUME_FROM_LARGE, curl_off_t{0});
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Discard);
+    }
     if (download.aborted)
         return CurlStatus(CURLE_ABORTED_BY_CALLBACK);
     if (!download.written)
         return download.written;
-    if (code != CURLE_OK)
-        return Failure(code);
-    return download.file.Commit();
+    if (!Succeeded(outcome))
+        return Failure(outcome);
+    return Status::Ok();
 }
 
 Status CurlFtpSession::Append(const std::string& hostPath, const std::string& name) {
     if (!connected_)
         return CurlStatus(CURLE_COULDNT_CONNECT);
     std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(hostPath.c_str(), "rb"), std::fclose);
-    if (!in) {
-        const int error = errno;
-        return Status::Error(posix::ErrorKindOf(error), std::generic_category().message(error));
-    }
+    if (!in)
+        return posix::ErrnoStatus(errno);
     std::error_code sizeError;
     const auto bytes = std::filesystem::file_size(hostPath, sizeError);
     CURL* h = handle_.get();
@@ -263,23 +317,26 @@ Status CurlFtpSession::Append(const std::string& hostPath, const std::string& na
     curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(h, CURLOPT_APPEND, 1L);
+    Upload upload{in.get(), driver_};
     curl_easy_setopt(h, CURLOPT_READFUNCTION, &ReadFrom);
-    curl_easy_setopt(h, CURLOPT_READDATA, in.get());
+    curl_easy_setopt(h, CURLOPT_READDATA, &upload);
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, sizeError ? curl_off_t{-1} : static_cast<curl_off_t>(bytes));
-    const CURLcode code = Perform();
-    curl_easy_setopt(h, CURLOPT_READDATA, nullptr);
-    return code == CURLE_OK ? Status::Ok() : Failure(code);
+    const Outcome outcome = Perform();
+    if (handle_)
+        curl_easy_setopt(h, CURLOPT_READDATA, nullptr);
+    return Succeeded(outcome) ? Status::Ok() : Failure(outcome);
 }
 
 void CurlFtpSession::Disconnect() {
     handle_.reset();
+    driver_.CloseConnections();
     connected_ = false;
 }
 
 } // namespace
 
-std::unique_ptr<FtpSession> CurlFtp::NewSession() {
-    return std::make_unique<CurlFtpSession>();
+std::unique_ptr<FtpSession> CurlFtp::NewSession(NetworkWait wait) {
+    return std::make_unique<CurlFtpSession>(std::move(wait));
 }
 
 } // namespace olv::platform::curl

@@ -7,7 +7,7 @@ namespace olv::platform::curl {
 // control connection open between them.
 class CurlFtp : public Ftp {
 public:
-    std::unique_ptr<FtpSession> NewSession() override;
+    std::unique_ptr<FtpSession> NewSession(NetworkWait wait) override;
 };
 
 } // namespace olv::platform::curl

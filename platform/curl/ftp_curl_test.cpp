@@ -43,10 +43,21 @@ protected:
     }
 
     std::unique_ptr<FtpSession> Connected() {
-        auto session = client.NewSession();
+        auto session = client.NewSession({});
         EXPECT_TRUE(session->Connect(Login()).ok);
         EXPECT_TRUE(session->ChangeDir(kFolder).ok);
         return session;
+    }
+
+    // Logs in on a port that takes the connection and never answers.
+    Status ConnectToSilentServer(NetworkWait wait) {
+        const test::SilentPort silent;
+        auto session = client.NewSession(std::move(wait));
+        FtpLogin login = Login();
+        login.port = silent.Number();
+        const Status connected = session->Connect(login);
+        EXPECT_FALSE(session->Connected());
+        return connected;
     }
 
     // Files of the local folder, to see that nothing was left behind.
@@ -125,13 +136,13 @@ TEST_F(CurlFtpTest, MissingFileHasNoSizeAndIsRefusedWithTheServersReply) {
 }
 
 TEST_F(CurlFtpTest, RefusalsCarryTheServersReply) {
-    auto refused = client.NewSession();
+    auto refused = client.NewSession({});
     const Status login = refused->Connect(Login("errada"));
     EXPECT_EQ(login.message, "530 Authentication failed.");
     EXPECT_EQ(login.kind, ErrorKind::Protocol);
     EXPECT_FALSE(refused->Connected());
 
-    auto session = client.NewSession();
+    auto session = client.NewSession({});
     ASSERT_TRUE(session->Connect(Login()).ok);
     const Status changed = session->ChangeDir("/www/olvaxen/publico/nada");
     EXPECT_FALSE(changed.ok);
@@ -139,19 +150,49 @@ TEST_F(CurlFtpTest, RefusalsCarryTheServersReply) {
     EXPECT_EQ(changed.message.substr(0, 4), "550 ");
 }
 
-TEST_F(CurlFtpTest, ClosedPortGivesTheClientsMessage) {
-    auto session = client.NewSession();
+TEST_F(CurlFtpTest, ClosedPortIsNamedInTheProgramsWords) {
     const test::ClosedPort closed;
+    auto session = client.NewSession({});
     FtpLogin login = Login();
     login.port = closed.Number();
     const Status connected = session->Connect(login);
     EXPECT_FALSE(connected.ok);
     EXPECT_EQ(connected.kind, ErrorKind::Network);
-    EXPECT_NE(connected.message.find("127.0.0.1"), std::string::npos) << connected.message;
+    EXPECT_EQ(connected.message,
+              "Não foi possível conectar ao servidor 127.0.0.1, porta " + std::to_string(closed.Number()));
     EXPECT_FALSE(session->Connected());
     const Status changed = session->ChangeDir(kFolder);
     EXPECT_EQ(changed.kind, ErrorKind::Network);
-    EXPECT_EQ(changed.message, "Couldn't connect to server");
+    EXPECT_EQ(changed.message, "Não foi possível conectar ao servidor");
+}
+
+// Counts the calls of the wait's idle work; stops the exchange once told to.
+struct IdleWork {
+    int calls = 0;
+    int stopAfter = -1;
+    NetworkWait Wait(std::chrono::milliseconds connect, std::chrono::milliseconds stall) {
+        return {connect, stall, std::chrono::milliseconds::zero(), [this] {
+                    ++calls;
+                    return stopAfter < 0 || calls < stopAfter;
+                }};
+    }
+};
+
+TEST_F(CurlFtpTest, AServerThatAcceptsAndNeverAnswersEndsTheConnectionAtItsBound) {
+    IdleWork idle;
+    const Status connected = ConnectToSilentServer(idle.Wait(std::chrono::seconds(1), std::chrono::seconds(30)));
+    EXPECT_EQ(connected.kind, ErrorKind::Network);
+    EXPECT_EQ(connected.message, "Tempo de conexão esgotado: o servidor não respondeu em 1 s");
+    EXPECT_GT(idle.calls, 0); // the wait kept the caller's events going
+}
+
+TEST_F(CurlFtpTest, IdleWorkThatSaysStopEndsTheWait) {
+    IdleWork idle;
+    idle.stopAfter = 3;
+    const Status connected = ConnectToSilentServer(idle.Wait(std::chrono::seconds(600), std::chrono::seconds(600)));
+    EXPECT_EQ(connected.kind, ErrorKind::Interrupted);
+    EXPECT_EQ(connected.message, "Transferência interrompida");
+    EXPECT_EQ(idle.calls, 3);
 }
 
 TEST_F(CurlFtpTest, AbortedDownloadLeavesTheOldFile) {
@@ -169,7 +210,7 @@ TEST_F(CurlFtpTest, AppendCreatesThenExtendsTheServerFile) {
     const std::string target = "/www/olvaxen/instalacoes/f24-01-02 030405.txt";
     for (const std::string text : {"primeira\r\n", "segunda\r\n"}) {
         std::ofstream(folder / "log.txt", std::ios::binary | std::ios::trunc) << text;
-        auto session = client.NewSession();
+        auto session = client.NewSession({});
         ASSERT_TRUE(session->Connect(Login()).ok);
         ASSERT_TRUE(session->ChangeDir("/www/olvaxen/instalacoes").ok);
         const Status sent = session->Append((folder / "log.txt").string(), "f24-01-02 030405.txt");
@@ -227,6 +268,35 @@ TEST_F(CurlFtpNoSizeTest, ServerWithoutSizeStillDelivers) {
     EXPECT_EQ(*size, -1);
     ASSERT_TRUE(session->Get("pacote.zip", (folder / "pacote.zip").string(), {}).ok);
     EXPECT_EQ(ReadLocal(folder / "pacote.zip"), server.Read(kFolder + "/pacote.zip"));
+}
+
+// A server that stops answering in the middle of a session.
+class CurlFtpSilentTest : public CurlFtpTest {
+protected:
+    CurlFtpSilentTest() : CurlFtpTest({"--silent-on", "CWD", "--silent-on", "RETR"}) {}
+};
+
+TEST_F(CurlFtpSilentTest, NoReplyWithinTheStallBoundFailsTheExchange) {
+    IdleWork idle;
+    auto session = client.NewSession(idle.Wait(std::chrono::seconds(5), std::chrono::seconds(1)));
+    ASSERT_TRUE(session->Connect(Login()).ok);
+    const Status changed = session->ChangeDir(kFolder);
+    EXPECT_EQ(changed.kind, ErrorKind::Network);
+    EXPECT_EQ(changed.message, "Tempo esgotado: o servidor ficou 1 s sem responder");
+    EXPECT_FALSE(session->Connected());
+}
+
+TEST_F(CurlFtpSilentTest, AStoppedDownloadLeavesNoTemporaryFile) {
+    server.Put("/pacote.zip", Binary(1000));
+    std::ofstream(folder / "pacote.zip") << "old";
+    IdleWork idle;
+    auto session = client.NewSession(idle.Wait(std::chrono::seconds(5), std::chrono::seconds(600)));
+    ASSERT_TRUE(session->Connect(Login()).ok);
+    idle.stopAfter = idle.calls + 3;
+    const Status got = session->Get("pacote.zip", (folder / "pacote.zip").string(), {});
+    EXPECT_EQ(got.kind, ErrorKind::Interrupted);
+    EXPECT_EQ(ReadLocal(folder / "pacote.zip"), "old");
+    EXPECT_EQ(LocalNames(), std::vector<std::string>{"pacote.zip"});
 }
 
 class CurlFtpHangUpTest : public CurlFtpTest {

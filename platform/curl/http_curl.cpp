@@ -1,5 +1,6 @@
 #include "platform/curl/http_curl.h"
 
+#include "platform/curl/curl_driver.h"
 #include "platform/curl/curl_errors.h"
 
 #include <memory>
@@ -7,32 +8,58 @@
 namespace olv::platform::curl {
 namespace {
 
+struct Reception {
+    std::string body;
+    CurlDriver& driver;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
+    auto& reception = *static_cast<Reception*>(target);
+    reception.driver.Touch();
+    reception.body.append(data, size * count);
+    return size * count;
+}
+
+size_t NoteHeader(char*, size_t size, size_t count, void* driver) {
+    static_cast<CurlDriver*>(driver)->Touch();
     return size * count;
 }
 
 } // namespace
 
-Result<std::string> CurlHttp::Get(const std::string& url) {
+Result<std::string> CurlHttp::Get(const std::string& url, const NetworkWait& wait) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
     if (!handle)
-        return Status::Error("curl_easy_init");
-    char error[CURL_ERROR_SIZE] = {};
-    std::string received;
-    curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle.get(), CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(handle.get(), CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(handle.get(), CURLOPT_TIMEOUT, 30L);
-    curl_easy_setopt(handle.get(), CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &received);
-    const CURLcode result = curl_easy_perform(handle.get());
-    if (result != CURLE_OK)
-        return CurlStatus(result, error);
-    return received;
+        return CurlStatus(CURLE_FAILED_INIT);
+    CurlDriver driver(wait);
+    Reception reception{{}, driver};
+    CURL* h = handle.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    driver.Bound(h);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &reception);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, NoteHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &driver);
+    const Outcome outcome = driver.Perform(h);
+    switch (outcome.ending) {
+    case Ending::Stopped:
+        return CurlStatus(CURLE_ABORTED_BY_CALLBACK);
+    case Ending::Stalled:
+        return CurlStatus(CURLE_OPERATION_TIMEDOUT);
+    case Ending::Finished:
+        break;
+    }
+    if (outcome.code == CURLE_HTTP_RETURNED_ERROR) {
+        long status = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        return Status::Error(ErrorKind::Protocol, "A página respondeu com o erro HTTP " + std::to_string(status));
+    }
+    if (outcome.code != CURLE_OK)
+        return CurlStatus(outcome.code);
+    return std::move(reception.body);
 }
 
 } // namespace olv::platform::curl

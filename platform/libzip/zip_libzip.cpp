@@ -1,6 +1,7 @@
 #include "platform/libzip/zip_libzip.h"
 
 #include "platform/libzip/claimed_bytes.h"
+#include "platform/libzip/zip_errors_libzip.h"
 #include "platform/replacing_file.h"
 
 #include <algorithm>
@@ -15,22 +16,9 @@ namespace {
 constexpr std::size_t kReadBuffer = 256 * 1024;
 constexpr std::size_t kFileBuffer = 1024 * 1024;
 
-ErrorKind KindOf(int code) {
-    switch (code) {
-    case ZIP_ER_NOENT:
-        return ErrorKind::NotFound;
-    case ZIP_ER_EXISTS:
-        return ErrorKind::Exists;
-    case ZIP_ER_OPEN:
-        return ErrorKind::Denied;
-    default:
-        return ErrorKind::Other;
-    }
-}
-
-// The failure a libzip error stands for, in libzip's words.
+// The failure a libzip error stands for.
 Status ZipStatus(zip_error_t& error) {
-    return Status::Error(KindOf(zip_error_code_zip(&error)), zip_error_strerror(&error));
+    return ZipErrorStatus(error);
 }
 
 Status ZipStatus(int code) {

@@ -129,14 +129,18 @@ Status Run(Handles& h, const std::string& sql, seconds timeout, QueryResult& res
 std::optional<Status> RunApart(std::function<Status()> work, const WhileWaiting& whileWaiting, seconds bound) {
     auto task = std::make_shared<std::packaged_task<Status()>>(std::move(work));
     auto done = task->get_future();
-    std::thread([task] { (*task)(); }).detach();
+    std::thread worker([task] { (*task)(); });
     const auto deadline = steady_clock::now() + bound;
     while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
         if (whileWaiting)
             whileWaiting();
-        if (steady_clock::now() >= deadline)
+        if (steady_clock::now() >= deadline) {
+            worker.detach();
             return std::nullopt;
+        }
     }
+    // A finished call's thread is waited for, so that none outlives the program's end.
+    worker.join();
     return done.get();
 }
 

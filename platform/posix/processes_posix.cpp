@@ -97,9 +97,16 @@ bool PosixProcesses::HasTool(const std::string& file) {
 
 std::vector<std::string> PosixProcesses::Snapshot() {
     std::vector<std::string> names;
+    for (auto& entry : SnapshotWithIds())
+        names.push_back(std::move(entry.name));
+    return names;
+}
+
+std::vector<ProcessEntry> PosixProcesses::SnapshotWithIds() {
+    std::vector<ProcessEntry> entries;
     DIR* proc = ::opendir("/proc");
     if (!proc)
-        return names;
+        return entries;
     while (const dirent* entry = ::readdir(proc)) {
         const std::string pid = entry->d_name;
         if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); }))
@@ -107,12 +114,12 @@ std::vector<std::string> PosixProcesses::Snapshot() {
         const std::string dir = "/proc/" + pid;
         if (IsZombie(dir))
             continue;
-        const std::string name = ProcessName(dir);
+        std::string name = ProcessName(dir);
         if (!name.empty())
-            names.push_back(name);
+            entries.push_back({std::move(name), std::stol(pid)});
     }
     ::closedir(proc);
-    return names;
+    return entries;
 }
 
 Status PosixProcesses::Start(const std::string& file, const std::string& arguments, const std::string& workingFolder,

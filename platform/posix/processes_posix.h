@@ -10,6 +10,7 @@ public:
     PosixProcesses(const Settings& settings, Files& files) : tools_(settings.tools), files_(files) {}
     bool HasTool(const std::string& file) override;
     std::vector<std::string> Snapshot() override;
+    std::vector<ProcessEntry> SnapshotWithIds() override;
     Status Start(const std::string& file, const std::string& arguments, const std::string& workingFolder,
                  WindowShow show) override;
     Status StartWithArguments(const std::string& file, const std::vector<std::string>& arguments,

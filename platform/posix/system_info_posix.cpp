@@ -1,5 +1,6 @@
 #include "platform/posix/system_info_posix.h"
 
+#include "platform/posix/stop_requests_posix.h"
 #include "text/names.h"
 
 #include <cstdlib>
@@ -49,6 +50,10 @@ std::filesystem::path PosixSystemInfo::RunningProgram() {
 
 void PosixSystemInfo::TrimWorkingSet() {
     ::malloc_trim(0);
+}
+
+std::optional<StopRequest> PosixSystemInfo::PendingStop() {
+    return CaughtStopSignal();
 }
 
 } // namespace olv::platform::posix

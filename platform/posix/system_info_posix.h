@@ -16,6 +16,7 @@ public:
     std::string ProgramFolder() override;
     bool HasDisplay() override;
     void TrimWorkingSet() override;
+    std::optional<StopRequest> PendingStop() override;
 
     // The running program's file, from /proc; empty when it cannot be read.
     static std::filesystem::path RunningProgram();

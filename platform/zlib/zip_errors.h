@@ -1,6 +1,6 @@
 #pragma once
-// The texts of the zip reader's errors. Where the reader over libzip reports the same fault,
-// the words are the same, so a log reads alike whichever reader a build has.
+// The texts of the zip readers' errors, in the program's own words. The reader over libzip
+// reports the same faults with the same words, so a log reads alike whichever reader a build has.
 #include "platform/status.h"
 #include "platform/zip.h"
 
@@ -9,20 +9,20 @@
 
 namespace olv::platform::zlib {
 
-inline constexpr const char* kNoSuchFile = "No such file";
-inline constexpr const char* kCantOpen = "Can't open file";
-inline constexpr const char* kSeekError = "Seek error";
-inline constexpr const char* kReadError = "Read error";
-inline constexpr const char* kPrematureEnd = "Premature end of file";
-inline constexpr const char* kNotAZip = "Not a zip archive";
-inline constexpr const char* kInconsistent = "Zip archive inconsistent";
-inline constexpr const char* kMultiDisk = "Multi-disk zip archives not supported";
-inline constexpr const char* kInvalidArgument = "Invalid argument";
-inline constexpr const char* kNoPassword = "No password provided";
-inline constexpr const char* kMethodNotSupported = "Compression method not supported";
-inline constexpr const char* kCrcError = "CRC error";
-inline constexpr const char* kCompressedDataInvalid = "Compressed data invalid";
-inline constexpr const char* kMallocFailure = "Malloc failure";
+inline constexpr const char* kNoSuchFile = "O sistema não pode encontrar o arquivo especificado.";
+inline constexpr const char* kCantOpen = "Não foi possível abrir o arquivo";
+inline constexpr const char* kSeekError = "Falha ao posicionar no arquivo zip";
+inline constexpr const char* kReadError = "Falha ao ler o arquivo zip";
+inline constexpr const char* kPrematureEnd = "Fim inesperado do arquivo zip: ele está incompleto";
+inline constexpr const char* kNotAZip = "Não é um arquivo zip";
+inline constexpr const char* kInconsistent = "Arquivo zip inconsistente: ele está danificado";
+inline constexpr const char* kMultiDisk = "Arquivo zip em várias partes não é aceito";
+inline constexpr const char* kInvalidArgument = "Argumento inválido";
+inline constexpr const char* kNoPassword = "O arquivo zip pede uma senha";
+inline constexpr const char* kMethodNotSupported = "Método de compactação não suportado";
+inline constexpr const char* kCrcError = "Erro de CRC: o conteúdo do arquivo zip está danificado";
+inline constexpr const char* kCompressedDataInvalid = "Dados compactados inválidos: o arquivo zip está danificado";
+inline constexpr const char* kMallocFailure = "Memória insuficiente";
 // An entry that shares bytes with another, in the words both readers use (platform/zip.h).
 inline constexpr const char* kOverlapping = kZipOverlapping;
 
@@ -30,9 +30,18 @@ inline Status ZipError(const char* text, ErrorKind kind = ErrorKind::Other) {
     return Status::Error(kind, text);
 }
 
-// zlib's own words for one of its return codes.
+// What one of zlib's return codes means for the data being extracted.
 inline Status ZlibError(int code) {
-    return Status::Error(std::string("Zlib error: ") + zError(code));
+    switch (code) {
+    case Z_DATA_ERROR:
+        return Status::Error(kCompressedDataInvalid);
+    case Z_MEM_ERROR:
+        return Status::Error(kMallocFailure);
+    case Z_BUF_ERROR:
+        return Status::Error(kPrematureEnd);
+    default:
+        return Status::Error("Erro ao descompactar (zlib " + std::to_string(code) + ")");
+    }
 }
 
 } // namespace olv::platform::zlib

@@ -45,7 +45,7 @@ TEST_P(ZlibReaderTest, EntryInflatingPastItsDeclaredSizeStopsThere) {
     std::uint64_t reported = 0;
     const Status extracted =
         archive->Extract(0, out.string(), "bomba.txt", [&](std::uint64_t at) { reported = std::max(reported, at); });
-    EXPECT_EQ(extracted.message, "Zip archive inconsistent");
+    EXPECT_EQ(extracted.message, "Arquivo zip inconsistente: ele está danificado");
     EXPECT_LE(reported, 1000u);
     EXPECT_EQ(ReadLocal(out / "bomba.txt"), "anterior");
     EXPECT_EQ(OutNames().size(), 1u);
@@ -56,7 +56,7 @@ TEST_P(ZlibReaderTest, EntryShorterThanItsDeclaredSizeFails) {
     PatchNumber(bytes, EntryRecord(bytes, 0) + 24, 6000, 4);
     const auto archive = OpenBytes(bytes);
     ASSERT_TRUE(archive);
-    EXPECT_EQ(Extract(*archive, 0, "a.txt").message, "Zip archive inconsistent");
+    EXPECT_EQ(Extract(*archive, 0, "a.txt").message, "Arquivo zip inconsistente: ele está danificado");
     EXPECT_TRUE(OutNames().empty());
 }
 
@@ -88,13 +88,13 @@ TEST_P(ZlibReaderTest, EntriesSharingBytesAreRefusedAndTheOthersExtracted) {
              PatchNumber(b, EntryRecord(b, 2) + 20, 100000, 4);
              PatchNumber(b, EntryRecord(b, 2) + 24, 100000, 4);
          },
-         {"", "", "Premature end of file"}},
+         {"", "", "Fim inesperado do arquivo zip: ele está incompleto"}},
         {"header past the directory",
          [](std::string& b) { PatchNumber(b, EntryRecord(b, 2) + 42, EntryRecord(b, 0) + 4, 4); },
-         {"", "", "Zip archive inconsistent"}},
+         {"", "", "Arquivo zip inconsistente: ele está danificado"}},
         {"no local header where the directory says",
          [](std::string& b) { PatchNumber(b, EntryRecord(b, 1) + 42, NumberAt(b, EntryRecord(b, 1) + 42, 4) + 2, 4); },
-         {"", "Zip archive inconsistent", ""}},
+         {"", "Arquivo zip inconsistente: ele está danificado", ""}},
     };
     for (const auto& c : cases) {
         std::string bytes = ZipBytes(entries);
@@ -117,7 +117,7 @@ TEST_P(ZlibReaderTest, MethodsBeyondDeflateAreRefused) {
     for (const std::uint16_t method : {12, 14, 93, 95, 98}) {
         const auto archive = Open({{"a.txt", "x", false, 0100644, method}});
         ASSERT_TRUE(archive);
-        EXPECT_EQ(Extract(*archive, 0, "a.txt").message, "Compression method not supported") << method;
+        EXPECT_EQ(Extract(*archive, 0, "a.txt").message, "Método de compactação não suportado") << method;
     }
 }
 
@@ -135,7 +135,7 @@ TEST_P(ZlibReaderTest, ACommentFullOfEndSignaturesStillOpens) {
 TEST_P(ZlibReaderTest, AnIndexPastTheDirectoryIsRefused) {
     const auto archive = Open({{"a.txt", "a"}});
     ASSERT_TRUE(archive);
-    EXPECT_EQ(Extract(*archive, 1, "a.txt").message, "Invalid argument");
+    EXPECT_EQ(Extract(*archive, 1, "a.txt").message, "Argumento inválido");
 }
 
 } // namespace

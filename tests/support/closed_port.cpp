@@ -9,7 +9,7 @@
 
 namespace olv::test {
 
-ClosedPort::ClosedPort() {
+ClosedPort::ClosedPort(bool listening) {
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket_ < 0)
         throw std::system_error(errno, std::generic_category(), "socket");
@@ -19,7 +19,8 @@ ClosedPort::ClosedPort() {
     address.sin_port = 0; // the system picks a free port
     socklen_t size = sizeof address;
     if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
+        (listening && ::listen(socket_, 64) != 0)) {
         const int error = errno;
         ::close(socket_);
         throw std::system_error(error, std::generic_category(), "bind 127.0.0.1:0");

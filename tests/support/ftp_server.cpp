@@ -1,6 +1,9 @@
 #include "tests/support/ftp_server.h"
 #include "tests/support/shell_quote.h"
 
+#include "platform/sha256.h"
+
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -10,6 +13,9 @@
 
 namespace olv::test {
 namespace {
+
+constexpr const char* kPublicFolders = "/www/olvaxen/publico/";
+constexpr const char* kSumsFile = "SHA256SUMS";
 
 std::string Slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,9 +63,32 @@ std::filesystem::path FtpServer::Local(const std::string& serverPath) const {
 }
 
 void FtpServer::Put(const std::string& serverPath, const std::string& bytes) const {
+    PutUnlisted(serverPath, bytes);
+    if (serverPath.rfind(kPublicFolders, 0) == 0)
+        PublishSums(std::filesystem::path(serverPath).parent_path().string());
+}
+
+void FtpServer::PutUnlisted(const std::string& serverPath, const std::string& bytes) const {
     const auto path = Local(serverPath);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void FtpServer::PublishSums(const std::string& serverFolder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Local(serverFolder))) {
+        if (entry.is_regular_file() && entry.path().filename() != kSumsFile)
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string sums;
+    for (const auto& name : names) {
+        const std::string bytes = Slurp(Local(serverFolder + "/" + name));
+        platform::Sha256 hash;
+        hash.Add(bytes.data(), bytes.size());
+        sums += hash.HexDigest() + "  " + name + "\n";
+    }
+    std::ofstream(Local(serverFolder + "/" + kSumsFile), std::ios::binary) << sums;
 }
 
 std::string FtpServer::Read(const std::string& serverPath) const {

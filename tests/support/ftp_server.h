@@ -26,7 +26,13 @@ public:
     const std::filesystem::path& Root() const { return root_; }
     // The local file behind a server path such as "/www/olvaxen/publico/NFe/x.zip".
     std::filesystem::path Local(const std::string& serverPath) const;
+    // Places a file; in the public folders ("/www/olvaxen/publico/...") its folder's
+    // SHA256SUMS then names it, as on the maker's server.
     void Put(const std::string& serverPath, const std::string& bytes) const;
+    // Places a file without touching its folder's sums.
+    void PutUnlisted(const std::string& serverPath, const std::string& bytes) const;
+    // Writes the SHA256SUMS of a server folder for the files it holds now.
+    void PublishSums(const std::string& serverFolder) const;
     std::string Read(const std::string& serverPath) const;
     // Every command received so far, one per line as sent ("PASS ****" masked).
     std::vector<std::string> Commands() const;

@@ -74,6 +74,11 @@ std::filesystem::path InstallationFixture::Package(const std::string& folder, co
     return server.Root() / "www/olvaxen/publico" / folder / name;
 }
 
+void InstallationFixture::PublishSums() const {
+    for (const auto& folder : std::filesystem::directory_iterator(server.Root() / "www/olvaxen/publico"))
+        server.PublishSums("/www/olvaxen/publico/" + folder.path().filename().string());
+}
+
 std::string Downloaded(const std::string& ftpFolder, const std::string& file, const std::string& localFolder) {
     return "Download: " + ftpFolder + "/" + file + " -> " + localFolder + file;
 }

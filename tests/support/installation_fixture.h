@@ -29,6 +29,8 @@ public:
     std::vector<std::string> LogLines() const;
     // A package of the server, by its folder under "/www/olvaxen/publico" and its name.
     std::filesystem::path Package(const std::string& folder, const std::string& name) const;
+    // Writes the sums of every package folder again, after a test changed packages there.
+    void PublishSums() const;
     // Rebuilds the window's model and platform after a test changed `drives.settings`.
     void Rebuild();
 

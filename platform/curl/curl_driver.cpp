@@ -1,0 +1,89 @@
+#include "platform/curl/curl_driver.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace olv::platform::curl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// libcurl 7.88 can end one step of an FTP session with the next reply already read, then wait
+// for the socket until its own one-second poll ends; a short poll finds that reply at once.
+constexpr int kPollMilliseconds = 20;
+// Idle work runs twice within the promised interval, so that its own time does not stretch it.
+constexpr auto kIdleStep = kIdleInterval / 2;
+
+long Milliseconds(std::chrono::milliseconds duration) {
+    return static_cast<long>(std::max<std::chrono::milliseconds::rep>(0, duration.count()));
+}
+
+// The result of the handle's finished transfer, if it finished.
+bool Finished(CURLM* multi, CURLcode& code) {
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE) {
+            code = message->data.result;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+CurlDriver::CurlDriver(NetworkWait wait) : wait_(std::move(wait)), multi_(curl_multi_init()) {}
+
+CurlDriver::~CurlDriver() {
+    if (multi_)
+        curl_multi_cleanup(multi_);
+}
+
+void CurlDriver::Bound(CURL* easy) const {
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(wait_.connect));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(wait_.total));
+    // libcurl's own wait for an FTP reply must not end before the stall bound does.
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait_.stall).count() + 1;
+    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(seconds));
+}
+
+void CurlDriver::CloseConnections() {
+    if (multi_)
+        curl_multi_cleanup(multi_);
+    multi_ = curl_multi_init();
+}
+
+Outcome CurlDriver::Perform(CURL* easy) {
+    if (!multi_ || curl_multi_add_handle(multi_, easy) != CURLM_OK)
+        return {Ending::Finished, CURLE_FAILED_INIT};
+    Touch();
+    auto lastIdle = Clock::now();
+    Outcome outcome;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+            outcome.code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (Finished(multi_, outcome.code))
+            break;
+        const auto now = Clock::now();
+        if (now - lastByte_ >= wait_.stall) {
+            outcome.ending = Ending::Stalled;
+            break;
+        }
+        if (now - lastIdle >= kIdleStep) {
+            if (wait_.idle && !wait_.idle()) {
+                outcome.ending = Ending::Stopped;
+                break;
+            }
+            lastIdle = Clock::now();
+        }
+        curl_multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
+    }
+    // Removing a transfer that has not finished closes its connection.
+    curl_multi_remove_handle(multi_, easy);
+    return outcome;
+}
+
+} // namespace olv::platform::curl

@@ -1,0 +1,44 @@
+#pragma once
+// Runs libcurl transfers through a multi handle with a short poll, so that the caller's idle
+// work runs between network events and a silent server is given up on.
+#include "platform/network_wait.h"
+
+#include <chrono>
+#include <curl/curl.h>
+#include <memory>
+
+namespace olv::platform::curl {
+
+// Why a transfer ended: its own result, or the wait's bounds.
+enum class Ending { Finished, Stopped, Stalled };
+
+struct Outcome {
+    Ending ending = Ending::Finished;
+    CURLcode code = CURLE_OK;
+};
+
+class CurlDriver {
+public:
+    explicit CurlDriver(NetworkWait wait);
+    ~CurlDriver();
+    CurlDriver(const CurlDriver&) = delete;
+    CurlDriver& operator=(const CurlDriver&) = delete;
+
+    const NetworkWait& Wait() const { return wait_; }
+    // Gives the handle the connect and total bounds of the wait.
+    void Bound(CURL* easy) const;
+    // A byte came from the server or went to it: the stall clock starts again.
+    void Touch() { lastByte_ = std::chrono::steady_clock::now(); }
+    // Runs the handle's transfer to its end. Connections stay in this driver's cache, so the
+    // next transfer of the same handle reuses them.
+    Outcome Perform(CURL* easy);
+    // Closes the connections kept for later transfers (an FTP session logs out).
+    void CloseConnections();
+
+private:
+    NetworkWait wait_;
+    CURLM* multi_;
+    std::chrono::steady_clock::time_point lastByte_;
+};
+
+} // namespace olv::platform::curl
