@@ -278,9 +278,8 @@ TEST_F(DescompactarTest, DeepEntriesResolveEachFolderOnceFromItsParent) {
         Archive({{name + "fundo.txt", "f"}, {name + "outro.txt", "o"}});
         const platform::Platform& real = sandbox.os->Services();
         CountingFiles files(real.files);
-        platform::Platform services{files,    real.processes, real.clock,    real.http,          real.system,
-                                    real.ftp, real.zip,       real.registry, real.odbcInstaller, real.database,
-                                    real.network};
+        platform::Platform services{files,    real.processes, real.clock,         real.http,     real.system, real.ftp,
+                                    real.zip, real.registry,  real.odbcInstaller, real.database, real.network};
         app::TForm1 form(app::Services{services, sandbox.host, sandbox.drives.settings});
         const std::string destination = "C:\\fundo" + std::to_string(depth);
         Descompactar(form, kArchive, destination);
