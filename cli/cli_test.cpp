@@ -296,7 +296,7 @@ TEST_F(UnattendedTest, AHostileServerReplyReachesNoLogAsAPasswordOrAForgedLine) 
     std::ofstream(settingsFile) << "[ftp]\nhost = 127.0.0.1\nporta = " << settings.ftpPort
                                 << "\nsenha = " << settings.ftpPassword << "\n[unidades]\nC = C\nS = S\n";
     const Result r = Run(WithSettings() + "--desmarcar Todos --marcar 'criar pastas' --estacao --reinstalar");
-    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.status, 3) << r.output; // the refused download is a failure line
     std::vector<std::string> uploads;
     for (const auto& entry : std::filesystem::directory_iterator(server.Local("/www/olvaxen/instalacoes")))
         uploads.push_back(entry.path().filename().string());

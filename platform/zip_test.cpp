@@ -293,7 +293,7 @@ TEST_P(ZipReaderTest, AnEntryIsStoppedWhereItsDeclaredSizeEnds) {
     EXPECT_EQ(archive->Entries()[0].size, 1000u);
     const Status extracted = Extract(*archive, 0, "grande.bin");
     EXPECT_FALSE(extracted.ok);
-    EXPECT_EQ(extracted.message, "Zip archive inconsistent");
+    EXPECT_EQ(extracted.message, "Arquivo zip inconsistente: ele está danificado");
     EXPECT_TRUE(OutNames().empty());
 }
 
