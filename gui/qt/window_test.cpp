@@ -184,8 +184,11 @@ protected:
         Open();
         UncheckEverything();
     }
+    // Pictures for a person to look at: in OLV_SCREENSHOTS when set (the test script sets it),
+    // else in the system's temporary folder, never in the build tree.
     void Screenshot(const QString& name) const {
-        const QString folder = QString(OLV_BINARY_DIR) + "/screenshots";
+        const QString wanted = qEnvironmentVariable("OLV_SCREENSHOTS");
+        const QString folder = wanted.isEmpty() ? QDir::tempPath() + "/olvaxen-screenshots" : wanted;
         QDir().mkpath(folder);
         QCoreApplication::processEvents(); // layouts settle before the picture is taken
         EXPECT_TRUE(window->grab().save(folder + "/" + name)) << name.toStdString();
