@@ -7,7 +7,9 @@
 //   transfer_bench DRIVE downloads COUNT PORT PASSWORD SERVER_FOLDER FILE
 //                                       -> COUNT downloads one after the other, each timed; the
 //                                          slowest must stay under 500 ms (exit status 1 if not)
-//   transfer_bench DRIVE extract ARCHIVE DESTINATION                   C:\ARCHIVE -> C:\DESTINATION
+//   transfer_bench DRIVE extract ARCHIVE DESTINATION [WORKERS [quick]] C:\ARCHIVE -> C:\DESTINATION
+//                                       on WORKERS workers whatever the size (else as the run
+//                                       does); "quick": replaced files are not flushed first
 //   transfer_bench DRIVE extract-raw ARCHIVE DESTINATION
 //
 // DRIVE is the host folder that stands for drive C:.
@@ -147,7 +149,10 @@ bool Extract(Bench& bench, const std::vector<std::string>& args, bool raw) {
     const std::string& archive = args.at(0);
     const std::string& destination = args.at(1);
     if (!raw) {
-        transfer::Descompactar(bench.Run(), "C:\\" + archive, "C:\\" + destination);
+        transfer::ExtractionOptions options;
+        if (args.size() > 2)
+            options = {0, static_cast<unsigned>(std::stoul(args.at(2))), !(args.size() > 3 && args.at(3) == "quick")};
+        transfer::Descompactar(bench.Run(), "C:\\" + archive, "C:\\" + destination, options);
         return bench.Report();
     }
     const std::string& drive = bench.settings.drives['C'];

@@ -44,12 +44,18 @@ public:
     // the disk first, and a failure on the way, a full disk among them, leaves the target as
     // it was, or absent.
     Status CommitDurably(Publish publish);
+    // For extracted programs and downloaded packages: a file that takes an older file's name
+    // reaches the disk first, so a power cut leaves the older file or the whole new one; a new
+    // name is given at once. The names themselves last once FlushFolder has run, one call for
+    // all the files of a folder.
+    Status CommitSafe();
     // Removes the temporary file; the target is left alone.
     void Discard();
 
 private:
     Status Flush();
-    Status Finish(bool sync, Publish publish);
+    enum class Sync { Never, Always, BeforeReplacing };
+    Status Finish(Sync sync, Publish publish);
 
     std::intptr_t handle_ = -1;
     std::string target_;
@@ -59,5 +65,8 @@ private:
     // writes; large ones go straight to the file.
     std::vector<char> pending_;
 };
+
+// Makes the names given in the host folder `hostFolder` so far last through a power cut.
+Status FlushFolder(const std::string& hostFolder);
 
 } // namespace olv::platform

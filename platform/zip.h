@@ -1,6 +1,7 @@
 #pragma once
 // Reading zip archives: the directory with the names as stored, and streaming extraction
 // of one entry at a time.
+#include "platform/replacing_file.h"
 #include "platform/status.h"
 
 #include <cstddef>
@@ -44,6 +45,21 @@ public:
     // file is executable.
     virtual Status Extract(std::size_t index, const std::string& hostFolder, const std::string& fileName,
                            const ZipProgress& progress) = 0;
+    // Whether extracting the entries in any order, on several handles of the archive at once,
+    // ends as extracting them one after the other does: no entry's data can be refused for
+    // lying within another's that was read before.
+    virtual bool ExtractsInAnyOrder() = 0;
+
+    // Whether a file that replaces an older one reaches the disk before it takes its name
+    // (ReplacingFile::CommitSafe), as it does unless told otherwise: off only to measure what
+    // that costs.
+    void SetSafeReplace(bool safe) { safeReplace_ = safe; }
+
+protected:
+    Status Publish(ReplacingFile& file) const { return safeReplace_ ? file.CommitSafe() : file.Commit(); }
+
+private:
+    bool safeReplace_ = true;
 };
 
 class Zip {

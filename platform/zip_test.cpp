@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <thread>
 #include <zlib.h>
 
 namespace olv::test {
@@ -297,9 +298,14 @@ TEST_P(ZipReaderTest, AnEntryIsStoppedWhereItsDeclaredSizeEnds) {
     EXPECT_TRUE(OutNames().empty());
 }
 
-// Entries made to share their data write it once at most: each reader refuses the others (which
-// ones it refuses may differ), in the same words.
-TEST_P(ZipReaderTest, OfEntriesThatShareDataOneAtMostIsWritten) {
+struct SharingCase {
+    std::string what;
+    std::string bytes;
+    std::size_t sharing; // the first entries, which share their data
+};
+
+// Archives whose first entries were made to share their data; the last entry is "quatro.txt".
+std::vector<SharingCase> SharingArchives() {
     const auto record = [](const std::string& b, int n) {
         std::size_t at = DirectoryAt(b);
         while (n-- > 0)
@@ -320,13 +326,13 @@ TEST_P(ZipReaderTest, OfEntriesThatShareDataOneAtMostIsWritten) {
         PatchNumber(intoNext, at, crc, 4);
     for (const std::size_t at : {std::size_t{18}, std::size_t{22}, record(intoNext, 0) + 20, record(intoNext, 0) + 24})
         PatchNumber(intoNext, at, longer, 4);
-    struct Case {
-        std::string what;
-        std::string bytes;
-        std::size_t sharing; // the first entries, which share their data
-    };
-    for (const Case& c : {Case{"one local header for three names", sharedHeader, 3},
-                          Case{"data that runs over the next entry", intoNext, 2}}) {
+    return {{"one local header for three names", sharedHeader, 3}, {"data that runs over the next entry", intoNext, 2}};
+}
+
+// Entries made to share their data write it once at most: each reader refuses the others (which
+// ones it refuses may differ), in the same words.
+TEST_P(ZipReaderTest, OfEntriesThatShareDataOneAtMostIsWritten) {
+    for (const SharingCase& c : SharingArchives()) {
         fs::remove_all(out);
         fs::create_directories(out);
         const auto archive = OpenBytes(c.bytes);
@@ -342,6 +348,61 @@ TEST_P(ZipReaderTest, OfEntriesThatShareDataOneAtMostIsWritten) {
         EXPECT_TRUE(Extract(*archive, archive->Entries().size() - 1, "quatro.txt").ok) << c.what;
         EXPECT_EQ(OutNames().size(), written + 1) << c.what;
     }
+}
+
+// Workers share out an archive's entries only when its reader says the order does not matter:
+// then each entry meets the same outcome backwards, on a second handle, as in order on the
+// first. Every reader says so of a sound archive.
+TEST_P(ZipReaderTest, EntriesThatExtractInAnyOrderMeetTheSameOutcomeBackwards) {
+    std::vector<SharingCase> cases = SharingArchives();
+    cases.push_back({"sound", ZipBytes({{"a/", ""}, {"a/um.txt", "um"}, {"dois.bin", std::string(70000, 'd'), false,
+                                        0100755, 8}, {"vazio", ""}}), 0});
+    for (const SharingCase& c : cases) {
+        const auto inOrder = OpenBytes(c.bytes);
+        const auto backwards = OpenBytes(c.bytes);
+        ASSERT_TRUE(inOrder && backwards) << c.what;
+        if (c.sharing == 0) {
+            EXPECT_TRUE(inOrder->ExtractsInAnyOrder()) << c.what;
+        }
+        if (!inOrder->ExtractsInAnyOrder())
+            continue;
+        const std::size_t count = inOrder->Entries().size();
+        std::vector<std::string> forward(count), backward(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!inOrder->Entries()[i].folder)
+                forward[i] = Extract(*inOrder, i, "f" + std::to_string(i)).message;
+        }
+        for (std::size_t i = count; i-- > 0;) {
+            if (!backwards->Entries()[i].folder)
+                backward[i] = Extract(*backwards, i, "b" + std::to_string(i)).message;
+        }
+        EXPECT_EQ(forward, backward) << c.what;
+    }
+}
+
+// Extraction workers each hold a handle of their own on the same archive, at the same time.
+TEST_P(ZipReaderTest, TwoHandlesExtractAtOnce) {
+    std::vector<TestEntry> entries;
+    for (int i = 0; i < 24; ++i)
+        entries.push_back({"f" + std::to_string(i), std::string(20000 + i, static_cast<char>('a' + i)), false, 0100644,
+                           static_cast<std::uint16_t>(i % 2 ? 8 : 0)});
+    const std::string bytes = ZipBytes(entries);
+    const auto first = OpenBytes(bytes);
+    const auto second = OpenBytes(bytes);
+    ASSERT_TRUE(first && second);
+    std::vector<Status> outcomes(entries.size());
+    const auto work = [&](platform::ZipArchive& archive, std::size_t from) {
+        for (std::size_t i = from; i < entries.size(); i += 2)
+            outcomes[i] = archive.Extract(i, out.string(), entries[i].name, {});
+    };
+    std::thread other(work, std::ref(*second), 1);
+    work(*first, 0);
+    other.join();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_TRUE(outcomes[i]) << i << ": " << outcomes[i].message;
+        EXPECT_EQ(ReadLocal(out / entries[i].name), entries[i].data) << i;
+    }
+    EXPECT_EQ(OutNames().size(), entries.size());
 }
 
 TEST_P(ZipReaderTest, MissingTargetFolderFailsWithoutWriting) {

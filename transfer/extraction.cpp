@@ -2,10 +2,13 @@
 #include "text/outside.h"
 #include "transfer/destination.h"
 #include "transfer/entry_path.h"
+#include "transfer/extraction_workers.h"
 #include "transfer/transfer.h"
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <set>
 
 namespace olv::transfer {
 namespace {
@@ -24,27 +27,39 @@ std::uint64_t DeclaredBytes(const std::vector<platform::ZipEntry>& entries) {
 }
 
 // One run of the extraction: the archive's entries written under the destination with their
-// folder names, replacing files of the same name. Errors are gathered for one message.
+// folder names, replacing files of the same name. Every folder is resolved and made first, on
+// this thread (the destination is not shared); the files are then written by one or two
+// workers. Errors are gathered per entry and shown in archive order, so that the message is
+// the same whoever wrote which file.
 class Extraction {
 public:
-    Extraction(app::RunContext& run, Destination& destination) : run_(run), destination_(destination) {}
+    Extraction(app::RunContext& run, Destination& destination, const ExtractionOptions& options)
+        : run_(run), destination_(destination), options_(options) {}
 
     // The number of entries in the archive's directory; 0 when it could not be read.
     size_t Run(const std::string& archivePath);
     void ReportErrors(const std::string& arq_zip) const;
 
 private:
-    void ExtractEntry(platform::ZipArchive& archive, size_t index);
+    std::vector<FileJob> Plan(const std::vector<platform::ZipEntry>& entries);
+    void Write(platform::ZipArchive& archive, const std::string& archivePath, const std::vector<FileJob>& jobs);
+    std::vector<std::unique_ptr<platform::ZipArchive>> MoreHandles(platform::ZipArchive& archive,
+                                                                   const std::string& archivePath,
+                                                                   size_t jobs);
+    void FlushFolders(const std::vector<platform::ZipEntry>& entries, const std::vector<FileJob>& jobs);
     void Advance(std::uint64_t position);
     bool Fits(const std::vector<platform::ZipEntry>& entries);
     // Names and messages come from the archive and the libraries: one line each in the box.
     void Fail(const std::string& what, const std::string& message) {
         errors_.push_back(text::SingleLine(what) + ": " + text::SingleLine(message));
     }
+    void FailEntry(size_t index, const std::string& message) { entryErrors_[index] = message; }
 
     app::RunContext& run_;
     Destination& destination_;
+    const ExtractionOptions& options_;
     std::vector<std::string> errors_;
+    std::vector<std::optional<std::string>> entryErrors_; // by entry, until the end
     std::uint64_t total_ = 0;
     std::uint64_t done_ = 0;
     std::chrono::steady_clock::time_point nextPump_;
@@ -57,6 +72,7 @@ size_t Extraction::Run(const std::string& archivePath) {
         return 0;
     }
     platform::ZipArchive& archive = *opened.Value();
+    archive.SetSafeReplace(options_.safeReplace);
     const auto& entries = archive.Entries();
     total_ = DeclaredBytes(entries);
     nextPump_ = run_.Os().clock.Steady() + kPumpInterval;
@@ -66,31 +82,99 @@ size_t Extraction::Run(const std::string& archivePath) {
     }
     if (!Fits(entries))
         return entries.size();
+    entryErrors_.assign(entries.size(), std::nullopt);
+    const std::vector<FileJob> jobs = Plan(entries);
+    // The gauge counts the entries that write nothing (folders, refused ones) as done.
+    done_ = total_;
+    for (const FileJob& job : jobs)
+        done_ -= entries[job.index].size;
+    Write(archive, archivePath, jobs);
     for (size_t i = 0; i < entries.size(); ++i) {
-        ExtractEntry(archive, i);
-        done_ += entries[i].size;
-        Advance(0);
+        if (entryErrors_[i])
+            Fail(entries[i].name, *entryErrors_[i]);
     }
+    if (options_.safeReplace)
+        FlushFolders(entries, jobs);
     return entries.size();
 }
 
-void Extraction::ExtractEntry(platform::ZipArchive& archive, size_t index) {
-    const platform::ZipEntry& entry = archive.Entries()[index];
-    const auto path = SafeEntryPath(entry.name, entry.folder);
-    if (!path)
-        return Fail(entry.name, kOutsideDestination);
-    if (entry.folder) {
-        if (Status made = destination_.MakeFolders(path->folders); !made)
-            Fail(entry.name, made.message);
+// Checks every entry's name, makes the folders and finds each file's place.
+std::vector<FileJob> Extraction::Plan(const std::vector<platform::ZipEntry>& entries) {
+    std::vector<FileJob> jobs;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const platform::ZipEntry& entry = entries[i];
+        const auto path = SafeEntryPath(entry.name, entry.folder);
+        if (!path) {
+            FailEntry(i, kOutsideDestination);
+            continue;
+        }
+        if (entry.folder) {
+            if (Status made = destination_.MakeFolders(path->folders); !made)
+                FailEntry(i, made.message);
+            continue;
+        }
+        auto place = destination_.FilePlace(path->folders, path->file);
+        if (!place) {
+            FailEntry(i, place.Message());
+            continue;
+        }
+        jobs.push_back(FileJob{i, std::move(place->hostFolder), std::move(place->fileName)});
+    }
+    return jobs;
+}
+
+void Extraction::Write(platform::ZipArchive& archive, const std::string& archivePath,
+                       const std::vector<FileJob>& jobs) {
+    const auto more = MoreHandles(archive, archivePath, jobs.size());
+    if (more.empty()) {
+        for (const FileJob& job : jobs) {
+            Status written = archive.Extract(job.index, job.hostFolder, job.fileName,
+                                             [this](std::uint64_t position) { Advance(position); });
+            if (!written)
+                FailEntry(job.index, written.message);
+            done_ += archive.Entries()[job.index].size;
+            Advance(0);
+        }
         return;
     }
-    const auto place = destination_.FilePlace(path->folders, path->file);
-    if (!place)
-        return Fail(entry.name, place.Message());
-    Status written = archive.Extract(index, place->hostFolder, place->fileName,
-                                     [this](std::uint64_t position) { Advance(position); });
-    if (!written)
-        Fail(entry.name, written.message);
+    std::vector<platform::ZipArchive*> handles{&archive};
+    for (const auto& handle : more)
+        handles.push_back(handle.get());
+    const auto outcomes =
+        ExtractOnWorkers(handles, jobs, kPumpInterval, [this](std::uint64_t written) { Advance(written); });
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (!outcomes[i])
+            FailEntry(jobs[i].index, outcomes[i].message);
+    }
+}
+
+// The other workers' handles on the archive, when the package is large enough to share out
+// and its entries give the same outcome in any order; none otherwise, or when one does not open.
+std::vector<std::unique_ptr<platform::ZipArchive>>
+Extraction::MoreHandles(platform::ZipArchive& archive, const std::string& archivePath, size_t jobs) {
+    std::vector<std::unique_ptr<platform::ZipArchive>> handles;
+    if (options_.workers < 2 || jobs < 2 || total_ < options_.workersFrom || !archive.ExtractsInAnyOrder())
+        return handles;
+    for (unsigned i = 1; i < options_.workers; ++i) {
+        auto opened = run_.Os().zip.Open(archivePath);
+        if (!opened || opened.Value()->Entries().size() != archive.Entries().size())
+            return {};
+        opened.Value()->SetSafeReplace(options_.safeReplace);
+        handles.push_back(std::move(opened.Value()));
+    }
+    return handles;
+}
+
+// The names given to the files last through a power cut: each folder written to is flushed
+// once, after all its files.
+void Extraction::FlushFolders(const std::vector<platform::ZipEntry>& entries, const std::vector<FileJob>& jobs) {
+    std::set<std::string> flushed;
+    for (const FileJob& job : jobs) {
+        if (entryErrors_[job.index] || !flushed.insert(job.hostFolder).second)
+            continue;
+        if (Status synced = platform::FlushFolder(job.hostFolder); !synced)
+            Fail(entries[job.index].name, synced.message);
+    }
 }
 
 // An archive that declares more than the disk holds would fill it and still fail: nothing of it
@@ -131,6 +215,11 @@ void Extraction::ReportErrors(const std::string& arq_zip) const {
 } // namespace
 
 void Descompactar(app::RunContext& run, const std::string& arq_zip, const std::string& pasta_destino) {
+    Descompactar(run, arq_zip, pasta_destino, ExtractionOptions{});
+}
+
+void Descompactar(app::RunContext& run, const std::string& arq_zip, const std::string& pasta_destino,
+                  const ExtractionOptions& options) {
     run.Log("Descompactando " + arq_zip + " -> " + pasta_destino);
     run.Progress().ExtractionPercent(0);
     Destination destination(run.Os().files, pasta_destino);
@@ -139,7 +228,7 @@ void Descompactar(app::RunContext& run, const std::string& arq_zip, const std::s
         run.Log("*** Erro durante a descompactação. " + arq_zip + " -> " + pasta_destino);
         return;
     }
-    Extraction extraction(run, destination);
+    Extraction extraction(run, destination, options);
     const size_t count = extraction.Run(*archivePath);
     extraction.ReportErrors(arq_zip);
     run.Log("Arquivos Descompactados: " + std::to_string(count));

@@ -1,5 +1,6 @@
 #include "tests/support/sandbox.h"
 #include "tests/support/test_archive.h"
+#include "tests/support/write_back.h"
 #include "transfer/transfer.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -303,6 +305,142 @@ TEST_F(DescompactarTest, PathsOnNoKnownDriveEndTheMethod) {
                                       "Descompactando " + kArchive + " -> Q:\\destino",
                                       "*** Erro durante a descompactação. " + kArchive + " -> Q:\\destino",
                                   }));
+}
+
+// A mixed package: stored and deflated entries, nested folders, an empty file, an entry that
+// would leave the destination and a damaged one, among enough files for two workers to share.
+std::string MixedPackage() {
+    std::vector<TestEntry> entries = {{"rpt/", ""}, {"rpt/vendas/", ""}, {"../fora.txt", "x"}, {"vazio.txt", ""}};
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        const std::uint16_t method = i % 2 == 0 ? 8 : 0;
+        entries.push_back({"rpt/vendas/r" + n + ".rpt", std::string(1000 * (i + 1), static_cast<char>('a' + i % 26)),
+                           false, 0100644, method});
+        entries.push_back({"exe/p" + n + ".dll", "dll " + n, false, 0100755, method});
+    }
+    entries.push_back({"exe/danificado.dll", "conteúdo que será danificado"});
+    entries.push_back({"Exe/P1.DLL", "mesmo nome em outra caixa"});
+    std::string bytes = test::ZipBytes(entries);
+    bytes[bytes.find("conteúdo que será danificado")] = 'C';
+    return bytes;
+}
+
+// Every file under a host folder with its content.
+std::map<std::string, std::string> Contents(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        files[fs::relative(entry.path(), root).string()] = entry.is_directory() ? "/" : content.str();
+    }
+    return files;
+}
+
+// Two workers leave the same files, log lines and message as one; so does a destination
+// that holds older files to replace.
+TEST_F(DescompactarTest, TwoWorkersEndAsOneDoes) {
+    sandbox.drives.WriteFile(kArchive, MixedPackage());
+    struct Outcome {
+        std::vector<std::string> lines;
+        std::map<std::string, std::string> files;
+        std::vector<std::string> messages;
+        std::int64_t gauge = 0;
+    };
+    const auto extract = [&](const std::string& destination, unsigned workers) {
+        sandbox.drives.WriteFile(destination + "\\exe\\p3.dll", "versão antiga");
+        sandbox.drives.WriteFile(destination + "\\exe\\danificado.dll", "anterior");
+        const size_t logged = sandbox.LogLines().size();
+        sandbox.host.messages.clear();
+        Descompactar(Form(), kArchive, destination, ExtractionOptions{0, workers});
+        const auto lines = sandbox.LogLines();
+        Outcome outcome{{lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end()},
+                        Contents(sandbox.drives.Host(destination)), sandbox.host.messages, Form().Gauge3.Progress()};
+        return outcome;
+    };
+    const Outcome one = extract("C:\\um", 1);
+    const Outcome two = extract("C:\\dois", 2);
+    EXPECT_EQ(one.lines, Lines("C:\\um", 86));
+    EXPECT_EQ(two.lines, Lines("C:\\dois", 86));
+    EXPECT_EQ(one.files, two.files);
+    EXPECT_EQ(one.files.at("exe/p3.dll"), "dll 3");
+    EXPECT_EQ(one.files.at("exe/p1.dll"), "mesmo nome em outra caixa");
+    EXPECT_EQ(one.files.at("exe/danificado.dll"), "anterior");
+    EXPECT_EQ(one.files.at("vazio.txt"), "");
+    EXPECT_EQ(one.files.at("rpt/vendas/r39.rpt"), std::string(40000, 'n'));
+    EXPECT_EQ(one.messages, two.messages);
+    EXPECT_EQ(one.messages,
+              std::vector<std::string>{"Erro ao descompactar " + kArchive +
+                                       ":\n../fora.txt: caminho fora da pasta de destino; não foi extraído"
+                                       "\nexe/danificado.dll: Erro de CRC: o conteúdo do arquivo zip está danificado"});
+    EXPECT_EQ(one.gauge, 100);
+    EXPECT_EQ(two.gauge, 100);
+}
+
+// The real zip reader, counting the handles opened on archives.
+class CountingZip : public platform::Zip {
+public:
+    explicit CountingZip(platform::Zip& real) : real_(real) {}
+    Result<std::unique_ptr<platform::ZipArchive>> Open(const std::string& hostPath) override {
+        ++opened;
+        return real_.Open(hostPath);
+    }
+    int opened = 0;
+
+private:
+    platform::Zip& real_;
+};
+
+// From 32 MiB declared on, a second worker opens its own handle on the package; below, one
+// handle does all.
+TEST_F(DescompactarTest, PackagesFrom32MiBAreSharedByTwoWorkers) {
+    struct Case {
+        std::uint64_t declared;
+        int handles;
+    };
+    for (const Case& c : {Case{kWorkersFrom - 1, 1}, Case{kWorkersFrom, 2}}) {
+        const std::uint64_t half = c.declared / 2;
+        Archive({{"a/grande.bin", std::string(half, 'g'), false, 0100644, 8},
+                 {"b/outro.bin", std::string(c.declared - half, 'o'), false, 0100644, 8}});
+        const platform::Platform& real = sandbox.os->Services();
+        CountingZip zip(real.zip);
+        platform::Platform services{real.files, real.processes, real.clock,         real.http,     real.system, real.ftp,
+                                    zip,        real.registry,  real.odbcInstaller, real.database, real.network};
+        app::TForm1 form(app::Services{services, sandbox.host, sandbox.drives.settings});
+        const std::string destination = "C:\\pacote" + std::to_string(c.handles);
+        Descompactar(form, kArchive, destination);
+        EXPECT_EQ(zip.opened, c.handles) << c.declared;
+        EXPECT_EQ(fs::file_size(sandbox.drives.Host(destination + "\\a\\grande.bin")), half);
+        EXPECT_EQ(sandbox.drives.ReadFile(destination + "\\b\\outro.bin"), std::string(c.declared - half, 'o'));
+        EXPECT_EQ(form.Gauge3.Progress(), 100);
+        EXPECT_TRUE(sandbox.host.messages.empty());
+    }
+}
+
+// An update: the programs that replace older ones are on the disk when they take their names,
+// whoever wrote them.
+TEST_F(DescompactarTest, ProgramsThatReplaceOlderOnesAreOnTheDiskWhenTheyTakeTheirNames) {
+    std::vector<TestEntry> entries;
+    for (int i = 0; i < 8; ++i)
+        entries.push_back({"exe/p" + std::to_string(i) + ".dll", std::string(256 * 1024, 'n'), false, 0100755, 8});
+    Archive(entries);
+    for (const unsigned workers : {1u, 2u}) {
+        const std::string destination = "C:\\atualiza" + std::to_string(workers);
+        std::vector<fs::path> programs;
+        for (int i = 0; i < 8; ++i) {
+            programs.push_back(sandbox.drives.Host(destination + "\\exe\\p" + std::to_string(i) + ".dll"));
+            fs::create_directories(programs.back().parent_path());
+            std::ofstream(programs.back(), std::ios::binary) << std::string(256 * 1024, 'v');
+        }
+        if (test::WaitsForTheDisk(programs[0]) != true)
+            GTEST_SKIP() << "this file system does not tell which data waits for the disk";
+        Descompactar(Form(), kArchive, destination, ExtractionOptions{0, workers});
+        for (const auto& program : programs) {
+            EXPECT_EQ(test::WaitsForTheDisk(program), false) << program << " " << workers;
+            EXPECT_EQ(fs::file_size(program), 256u * 1024u);
+        }
+    }
+    EXPECT_TRUE(sandbox.host.messages.empty());
 }
 
 } // namespace

@@ -68,7 +68,8 @@ public:
     }
     std::int64_t Bytes() const { return bytes_; }
     std::string Digest() { return hash_.HexDigest(); }
-    Status Commit() { return file_.Commit(); }
+    // A package that replaces an older one is on the disk before it takes its name.
+    Status Commit() { return file_.CommitSafe(); }
     void Discard() { file_.Discard(); }
 
 private:

@@ -1,6 +1,7 @@
 #include "tests/support/closed_port.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/write_back.h"
 #include "transfer/transfer.h"
 
 #include <gtest/gtest.h>
@@ -143,11 +144,19 @@ TEST_F(GetFileFtpTest, DownloadsOnARunContextWithoutAWindow) {
     EXPECT_EQ(progress.reports[progress.reports.size() - 3], "position 8");
 }
 
+// The new package is on the disk when it takes the older one's name: a power cut leaves one of
+// the two whole.
 TEST_F(GetFileFtpTest, ReplacesAnOlderLocalFile) {
-    server.Put(kFolder + "/LIBs.zip", "novo");
-    sandbox.drives.WriteFile(kLocal + "LIBs.zip", "antigo, mais comprido");
+    const std::string newer(256 * 1024, 'n');
+    server.Put(kFolder + "/LIBs.zip", newer);
+    sandbox.drives.WriteFile(kLocal + "LIBs.zip", "antigo, mais comprido" + std::string(256 * 1024, 'a'));
+    const auto local = sandbox.drives.Host(kLocal + "LIBs.zip");
+    const bool told = test::WaitsForTheDisk(local) == true;
     ASSERT_TRUE(Get("LIBs.zip"));
-    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "LIBs.zip"), "novo");
+    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "LIBs.zip"), newer);
+    if (told) {
+        EXPECT_EQ(test::WaitsForTheDisk(local), false);
+    }
 }
 
 TEST_F(GetFileFtpTest, LocalFolderIsFoundWhateverItsCase) {

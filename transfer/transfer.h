@@ -2,6 +2,7 @@
 // Transfers with the maker's server: FTP download and upload, zip extraction.
 #include "app/run_context.h"
 
+#include <cstdint>
 #include <string>
 
 namespace olv::transfer {
@@ -19,5 +20,24 @@ bool PutFileFtp(app::RunContext& run, const std::string& user, const std::string
 // names and overwriting. Reports in the log; errors met on the way are shown to the user in
 // one message and do not stop the caller.
 void Descompactar(app::RunContext& run, const std::string& arq_zip, const std::string& pasta_destino);
+
+// From this many declared uncompressed bytes on, a package's entries are written by two
+// workers. The figure the directory declares is the work: inflating and writing those bytes;
+// a package of well-compressed text is small on disk and still long to extract. Below it the
+// second thread and handle cost more than they save.
+inline constexpr std::uint64_t kWorkersFrom = 32ull << 20;
+
+struct ExtractionOptions {
+    std::uint64_t workersFrom = kWorkersFrom;
+    unsigned workers = 2;
+    // Files that replace older ones reach the disk before they take their names, and each
+    // folder written to is flushed once at the end: off only to measure what that costs.
+    bool safeReplace = true;
+};
+
+// Descompactar with the number of workers and the threshold of `options`: the log, the files
+// and the message are the same whatever they are.
+void Descompactar(app::RunContext& run, const std::string& arq_zip, const std::string& pasta_destino,
+                  const ExtractionOptions& options);
 
 } // namespace olv::transfer

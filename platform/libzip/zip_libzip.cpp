@@ -3,6 +3,8 @@
 #include "platform/libzip/claimed_bytes.h"
 #include "platform/libzip/zip_errors_libzip.h"
 #include "platform/replacing_file.h"
+#include "platform/zlib/entry_reader.h"
+#include "platform/zlib/zip_directory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -168,7 +170,8 @@ private:
 class LibzipArchive : public ZipArchive {
 public:
     // `reader` is the archive's source, which libzip owns and keeps as long as the archive.
-    LibzipArchive(zip_t* archive, ArchiveReader& reader) : archive_(archive, zip_discard), reader_(reader) {
+    LibzipArchive(zip_t* archive, ArchiveReader& reader, std::string hostPath)
+        : archive_(archive, zip_discard), reader_(reader), hostPath_(std::move(hostPath)) {
         const zip_int64_t count = zip_get_num_entries(archive, 0);
         for (zip_int64_t i = 0; i < count; ++i)
             entries_.push_back(ReadEntry(archive, static_cast<zip_uint64_t>(i)));
@@ -186,6 +189,19 @@ public:
         return extracted;
     }
 
+    // This reader refuses data that an entry read before was read from; that depends on the
+    // order, unless the directory shows every entry's header and data within a room of its own.
+    bool ExtractsInAnyOrder() override {
+        zlib::ArchiveFile file;
+        std::vector<zlib::DirectoryEntry> directory;
+        if (!file.Open(hostPath_) || !zlib::ReadDirectory(file, directory) || directory.size() != entries_.size())
+            return false;
+        return std::all_of(directory.begin(), directory.end(), [&file](const zlib::DirectoryEntry& entry) {
+            std::uint64_t dataOffset = 0;
+            return entry.entry.folder || zlib::LocateData(file, entry, dataOffset).ok;
+        });
+    }
+
 private:
     Status ExtractEntry(std::size_t index, const std::string& hostFolder, const std::string& fileName,
                         const ZipProgress& progress) {
@@ -197,7 +213,7 @@ private:
             return created;
         Status copied = Copy(in.get(), entries_[index].size, progress);
         if (copied)
-            return out_.Commit();
+            return Publish(out_);
         out_.Discard();
         return copied;
     }
@@ -225,6 +241,7 @@ private:
 
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive_;
     ArchiveReader& reader_;
+    std::string hostPath_;
     std::vector<ZipEntry> entries_;
     std::vector<char> buffer_;
     ReplacingFile out_; // reused, so its buffers are not allocated again for every entry
@@ -251,7 +268,7 @@ Result<std::unique_ptr<ZipArchive>> LibzipZip::Open(const std::string& hostPath)
         return failed;
     }
     zip_error_fini(&error);
-    return std::unique_ptr<ZipArchive>(std::make_unique<LibzipArchive>(opened, *reader));
+    return std::unique_ptr<ZipArchive>(std::make_unique<LibzipArchive>(opened, *reader, hostPath));
 }
 
 } // namespace olv::platform::libzip

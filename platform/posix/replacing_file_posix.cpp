@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -35,29 +36,51 @@ Status WriteAll(int fd, const char* data, std::size_t size) {
 
 // ".<name>.<n>" beside the target; long names are cut so the result stays a valid name.
 std::string TemporaryName(const std::string& target, unsigned attempt) {
-    static std::minstd_rand numbers(std::random_device{}());
+    // One generator per thread: extraction workers create files at the same time.
+    thread_local std::minstd_rand numbers(std::random_device{}());
     const auto slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     return folder + "/." + name.substr(0, 120) + "." + std::to_string(numbers()) + std::to_string(attempt);
 }
 
-// Moves a finished file over its target. Replacing a file by rename makes ext4 write the new
-// data out at once, which costs a package of thousands of small files dearly; swapping the
-// two names does not, and is just as atomic: the target is the old file or the new one at
-// every instant. The old file, now under the temporary name, is then removed.
-int Replace(const std::string& from, const std::string& to) {
+// Moves a finished file over its target, calling `beforeReplacing` first when there is one.
+// Replacing a file by rename makes ext4 write the new data out at once, which costs a package
+// of thousands of small files dearly; swapping the two names does not, and is just as atomic:
+// the target is the old file or the new one at every instant. The old file, now under the
+// temporary name, is then removed.
+int Replace(const std::string& from, const std::string& to, const std::function<bool()>& beforeReplacing) {
+    struct stat target {};
 #if defined(RENAME_NOREPLACE) && defined(RENAME_EXCHANGE)
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
-    struct stat target {};
-    if (errno == EEXIST && ::lstat(to.c_str(), &target) == 0 && !S_ISDIR(target.st_mode) &&
-        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
-        ::unlink(from.c_str());
-        return 0;
+    if (errno == EEXIST && ::lstat(to.c_str(), &target) == 0 && !S_ISDIR(target.st_mode)) {
+        if (!beforeReplacing())
+            return -1;
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+            ::unlink(from.c_str());
+            return 0;
+        }
+        return ::rename(from.c_str(), to.c_str());
     }
+    if (errno == EEXIST) // a folder of that name, which rename refuses in its own words
+        return ::rename(from.c_str(), to.c_str());
 #endif
+    if (::lstat(to.c_str(), &target) == 0 && !beforeReplacing())
+        return -1;
     return ::rename(from.c_str(), to.c_str());
+}
+
+// Writes a closed file's data out: a descriptor of any kind on the file serves.
+bool SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
 }
 
 // Gives a finished file its name only when no file has it: in one step where the file system
@@ -120,14 +143,18 @@ Status ReplacingFile::Flush() {
 }
 
 Status ReplacingFile::Commit() {
-    return Finish(false, Publish::Replace);
+    return Finish(Sync::Never, Publish::Replace);
 }
 
 Status ReplacingFile::CommitDurably(Publish publish) {
-    return Finish(true, publish);
+    return Finish(Sync::Always, publish);
 }
 
-Status ReplacingFile::Finish(bool sync, Publish publish) {
+Status ReplacingFile::CommitSafe() {
+    return Finish(Sync::BeforeReplacing, Publish::Replace);
+}
+
+Status ReplacingFile::Finish(Sync sync, Publish publish) {
     const int fd = static_cast<int>(handle_);
     Status result = Flush();
     if (result && stamp_.modified) {
@@ -136,21 +163,34 @@ Status ReplacingFile::Finish(bool sync, Publish publish) {
             result = FromErrno();
     }
     // A file system that delays its writes may tell of a full disk only here.
-    if (result && sync && ::fsync(fd) != 0)
+    if (result && sync == Sync::Always && ::fsync(fd) != 0)
         result = FromErrno();
     if (!result) {
         Discard();
         return result;
     }
     handle_ = -1;
+    // Only a file that takes an older one's place waits for its data: the older file is what
+    // a power cut would otherwise cost.
+    const auto beforeReplacing = [this, sync] { return sync != Sync::BeforeReplacing || SyncFile(temporary_); };
     const int published = ::close(fd) != 0              ? -1
-                          : publish == Publish::Replace ? Replace(temporary_, target_)
+                          : publish == Publish::Replace ? Replace(temporary_, target_, beforeReplacing)
                                                         : PublishNew(temporary_, target_);
     if (published != 0) {
         result = FromErrno();
         ::unlink(temporary_.c_str());
     }
     temporary_.clear();
+    return result;
+}
+
+Status FlushFolder(const std::string& hostFolder) {
+    const int fd = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return FromErrno();
+    const bool synced = ::fsync(fd) == 0;
+    const Status result = synced ? Status::Ok() : FromErrno();
+    ::close(fd);
     return result;
 }
 

@@ -48,7 +48,8 @@ Status FromErrno() {
 
 // ".<name>.<n>" in the target's folder; long names are cut so the result stays a valid name.
 fs::path TemporaryPath(const fs::path& target, unsigned attempt) {
-    static std::minstd_rand numbers(std::random_device{}());
+    // One generator per thread: extraction workers create files at the same time.
+    thread_local std::minstd_rand numbers(std::random_device{}());
     const std::u8string name = target.filename().u8string().substr(0, 120);
     const std::string number = "." + std::to_string(numbers()) + std::to_string(attempt);
     return target.parent_path() / (u8"." + name + std::u8string(number.begin(), number.end()));
@@ -118,16 +119,20 @@ Status ReplacingFile::Flush() {
 }
 
 Status ReplacingFile::Commit() {
-    return Finish(false, Publish::Replace);
+    return Finish(Sync::Never, Publish::Replace);
+}
+
+Status ReplacingFile::CommitSafe() {
+    return Finish(Sync::BeforeReplacing, Publish::Replace);
 }
 
 // The standard library has no way to sync a file to the disk: the stream's close is as far as
 // this writer goes, a full disk shows there.
 Status ReplacingFile::CommitDurably(Publish publish) {
-    return Finish(true, publish);
+    return Finish(Sync::Always, publish);
 }
 
-Status ReplacingFile::Finish(bool, Publish publish) {
+Status ReplacingFile::Finish(Sync, Publish publish) {
     Status result = Flush();
     if (result) {
         errno = 0;
@@ -166,6 +171,11 @@ void ReplacingFile::Discard() {
     if (!temporary_.empty())
         fs::remove(stdlib::HostPath(temporary_), error);
     temporary_.clear();
+}
+
+// Nor has it a way to sync a folder.
+Status FlushFolder(const std::string&) {
+    return Status::Ok();
 }
 
 } // namespace olv::platform

@@ -20,7 +20,8 @@ HANDLE Handle(std::intptr_t handle) {
 
 // "~<name>.<n>.tmp" beside the target; long names are cut so the result stays a valid name.
 std::string TemporaryName(const std::string& target, unsigned attempt) {
-    static std::minstd_rand numbers(std::random_device{}());
+    // One generator per thread: extraction workers create files at the same time.
+    thread_local std::minstd_rand numbers(std::random_device{}());
     const auto slash = target.find_last_of("\\/");
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -85,15 +86,19 @@ Status ReplacingFile::Flush() {
 }
 
 Status ReplacingFile::Commit() {
-    return Finish(true, Publish::Replace);
+    return Finish(Sync::Always, Publish::Replace);
 }
 
 Status ReplacingFile::CommitDurably(Publish publish) {
-    return Finish(true, publish);
+    return Finish(Sync::Always, publish);
+}
+
+Status ReplacingFile::CommitSafe() {
+    return Finish(Sync::Always, Publish::Replace);
 }
 
 // Every file is flushed before it takes its name: Windows offers no cheaper ordering.
-Status ReplacingFile::Finish(bool, Publish publish) {
+Status ReplacingFile::Finish(Sync, Publish publish) {
     Status result = Flush();
     if (result && stamp_.modified) {
         const FILETIME when = FileTimeOf(*stamp_.modified);
@@ -128,6 +133,11 @@ void ReplacingFile::Discard() {
     if (!temporary_.empty())
         ::DeleteFileW(win32::Wide(temporary_).c_str());
     temporary_.clear();
+}
+
+// The moves are written through (MOVEFILE_WRITE_THROUGH): the names last already.
+Status FlushFolder(const std::string&) {
+    return Status::Ok();
 }
 
 } // namespace olv::platform

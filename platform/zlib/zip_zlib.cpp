@@ -71,10 +71,13 @@ public:
             return Status::Ok();
         });
         if (copied)
-            return out_.Commit();
+            return Publish(out_);
         out_.Discard();
         return copied;
     }
+
+    // Whether an entry is refused depends on the directory alone, never on what was read before.
+    bool ExtractsInAnyOrder() override { return true; }
 
 private:
     ArchiveFile file_;

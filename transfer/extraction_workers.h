@@ -1,0 +1,31 @@
+#pragma once
+// The file entries of one archive extracted on several threads, each through a handle of its
+// own, while the calling thread keeps the window alive.
+#include "platform/zip.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace olv::transfer {
+
+// One file entry to write, its place already found.
+struct FileJob {
+    std::size_t index = 0; // in the archive's directory
+    std::string hostFolder;
+    std::string fileName;
+};
+
+// Called on the calling thread now and then with the bytes written so far.
+using WorkerPump = std::function<void(std::uint64_t written)>;
+
+// Extracts `jobs` on one thread per handle of `handles`, each taking the next job in archive
+// order, and returns each job's outcome in the order of `jobs`. Meanwhile the calling thread
+// calls `pump` at least every `interval`, and once more when all is written.
+std::vector<Status> ExtractOnWorkers(const std::vector<platform::ZipArchive*>& handles,
+                                     const std::vector<FileJob>& jobs, std::chrono::milliseconds interval,
+                                     const WorkerPump& pump);
+
+} // namespace olv::transfer
