@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace olv::platform {
@@ -25,6 +27,8 @@ enum class Publish {
     Replace,     // over a file of that name, if any
     KeepExisting // only when the name is free; a file of that name stays and the commit fails (Exists)
 };
+
+class Replacements;
 
 class ReplacingFile {
 public:
@@ -49,13 +53,17 @@ public:
     // name is given at once. The names themselves last once FlushFolder has run, one call for
     // all the files of a folder.
     Status CommitSafe();
+    // CommitSafe for the many files of an extraction: a new name is given at once; a name an
+    // older file holds waits in `later`, under `key`, so that the data of all such files
+    // reaches the disk in one go.
+    Status CommitOrWait(Replacements& later, std::size_t key);
     // Removes the temporary file; the target is left alone.
     void Discard();
 
 private:
     Status Flush();
-    enum class Sync { Never, Always, BeforeReplacing };
-    Status Finish(Sync sync, Publish publish);
+    enum class Sync { Never, Always, BeforeReplacing, Later };
+    Status Finish(Sync sync, Publish publish, Replacements* later = nullptr, std::size_t key = 0);
 
     std::intptr_t handle_ = -1;
     std::string target_;
@@ -64,6 +72,37 @@ private:
     // Small pieces (a network client hands over 16 KiB at a time) are gathered into larger
     // writes; large ones go straight to the file.
     std::vector<char> pending_;
+};
+
+// Files written in full that wait to replace older ones. Their data reaches the disk in one
+// go (one sync of the file system where there is one, not one per file: each costs a journal
+// commit), and only then do they take their names. May be filled from several threads.
+class Replacements {
+public:
+    Replacements() = default;
+    // Removes the files that never took their names.
+    ~Replacements();
+    Replacements(const Replacements&) = delete;
+    Replacements& operator=(const Replacements&) = delete;
+
+    // Gives every waiting file its name once the data of all is on the disk; the outcome of
+    // each, with its key.
+    std::vector<std::pair<std::size_t, Status>> Publish();
+
+private:
+    friend class ReplacingFile;
+    struct Waiting {
+        std::size_t key;
+        std::string temporary;
+        std::string target;
+    };
+    void Add(std::size_t key, std::string temporary, std::string target) {
+        std::lock_guard lock(mutex_);
+        waiting_.push_back({key, std::move(temporary), std::move(target)});
+    }
+
+    std::mutex mutex_;
+    std::vector<Waiting> waiting_;
 };
 
 // Makes the names given in the host folder `hostFolder` so far last through a power cut.

@@ -50,16 +50,18 @@ public:
     // lying within another's that was read before.
     virtual bool ExtractsInAnyOrder() = 0;
 
-    // Whether a file that replaces an older one reaches the disk before it takes its name
-    // (ReplacingFile::CommitSafe), as it does unless told otherwise: off only to measure what
-    // that costs.
-    void SetSafeReplace(bool safe) { safeReplace_ = safe; }
+    // Where the files that replace older ones wait, to reach the disk together before they
+    // take their names (ReplacingFile::CommitOrWait); without it such a file replaces the
+    // older one at once, its data perhaps still on its way: only to measure what waiting costs.
+    void WaitToReplace(Replacements* later) { later_ = later; }
 
 protected:
-    Status Publish(ReplacingFile& file) const { return safeReplace_ ? file.CommitSafe() : file.Commit(); }
+    Status Publish(ReplacingFile& file, std::size_t index) const {
+        return later_ ? file.CommitOrWait(*later_, index) : file.Commit();
+    }
 
 private:
-    bool safeReplace_ = true;
+    Replacements* later_ = nullptr;
 };
 
 class Zip {

@@ -341,8 +341,9 @@ TEST_P(ZipReaderTest, OfEntriesThatShareDataOneAtMostIsWritten) {
         for (std::size_t i = 0; i < c.sharing; ++i) {
             const Status extracted = Extract(*archive, i, archive->Entries()[i].name);
             written += extracted.ok ? 1 : 0;
-            if (!extracted.ok)
+            if (!extracted.ok) {
                 EXPECT_EQ(extracted.message, platform::kZipOverlapping) << c.what << " " << i;
+            }
         }
         EXPECT_LE(written, 1u) << c.what;
         EXPECT_TRUE(Extract(*archive, archive->Entries().size() - 1, "quatro.txt").ok) << c.what;

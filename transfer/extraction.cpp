@@ -46,7 +46,7 @@ private:
     std::vector<std::unique_ptr<platform::ZipArchive>> MoreHandles(platform::ZipArchive& archive,
                                                                    const std::string& archivePath,
                                                                    size_t jobs);
-    void FlushFolders(const std::vector<platform::ZipEntry>& entries, const std::vector<FileJob>& jobs);
+    void Publish(const std::vector<FileJob>& jobs);
     void Advance(std::uint64_t position);
     bool Fits(const std::vector<platform::ZipEntry>& entries);
     // Names and messages come from the archive and the libraries: one line each in the box.
@@ -60,6 +60,7 @@ private:
     const ExtractionOptions& options_;
     std::vector<std::string> errors_;
     std::vector<std::optional<std::string>> entryErrors_; // by entry, until the end
+    platform::Replacements later_;                        // files that wait to replace older ones
     std::uint64_t total_ = 0;
     std::uint64_t done_ = 0;
     std::chrono::steady_clock::time_point nextPump_;
@@ -72,7 +73,8 @@ size_t Extraction::Run(const std::string& archivePath) {
         return 0;
     }
     platform::ZipArchive& archive = *opened.Value();
-    archive.SetSafeReplace(options_.safeReplace);
+    if (options_.safeReplace)
+        archive.WaitToReplace(&later_);
     const auto& entries = archive.Entries();
     total_ = DeclaredBytes(entries);
     nextPump_ = run_.Os().clock.Steady() + kPumpInterval;
@@ -89,12 +91,12 @@ size_t Extraction::Run(const std::string& archivePath) {
     for (const FileJob& job : jobs)
         done_ -= entries[job.index].size;
     Write(archive, archivePath, jobs);
+    if (options_.safeReplace)
+        WhilePumping([&] { Publish(jobs); }, kPumpInterval, [this] { run_.ProcessMessages(); });
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entryErrors_[i])
             Fail(entries[i].name, *entryErrors_[i]);
     }
-    if (options_.safeReplace)
-        FlushFolders(entries, jobs);
     return entries.size();
 }
 
@@ -159,21 +161,27 @@ Extraction::MoreHandles(platform::ZipArchive& archive, const std::string& archiv
         auto opened = run_.Os().zip.Open(archivePath);
         if (!opened || opened.Value()->Entries().size() != archive.Entries().size())
             return {};
-        opened.Value()->SetSafeReplace(options_.safeReplace);
+        if (options_.safeReplace)
+            opened.Value()->WaitToReplace(&later_);
         handles.push_back(std::move(opened.Value()));
     }
     return handles;
 }
 
-// The names given to the files last through a power cut: each folder written to is flushed
-// once, after all its files.
-void Extraction::FlushFolders(const std::vector<platform::ZipEntry>& entries, const std::vector<FileJob>& jobs) {
+// The files that replace older ones take their names once the data of all is on the disk; then
+// each folder written to is flushed once, so that the names last through a power cut. Runs
+// beside the window's events; the errors land on the entries, read once this is over.
+void Extraction::Publish(const std::vector<FileJob>& jobs) {
+    for (auto& [index, published] : later_.Publish()) {
+        if (!published)
+            FailEntry(index, published.message);
+    }
     std::set<std::string> flushed;
     for (const FileJob& job : jobs) {
         if (entryErrors_[job.index] || !flushed.insert(job.hostFolder).second)
             continue;
         if (Status synced = platform::FlushFolder(job.hostFolder); !synced)
-            Fail(entries[job.index].name, synced.message);
+            FailEntry(job.index, synced.message);
     }
 }
 

@@ -72,4 +72,25 @@ std::vector<Status> ExtractOnWorkers(const std::vector<platform::ZipArchive*>& h
     return shared.TakeOutcomes();
 }
 
+void WhilePumping(const std::function<void()>& work, std::chrono::milliseconds interval,
+                  const std::function<void()>& pump) {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread worker([&] {
+        work();
+        std::lock_guard lock(mutex);
+        done = true;
+        ended.notify_all();
+    });
+    for (;;) {
+        std::unique_lock lock(mutex);
+        if (ended.wait_for(lock, interval, [&] { return done; }))
+            break;
+        lock.unlock();
+        pump();
+    }
+    worker.join();
+}
+
 } // namespace olv::transfer

@@ -28,4 +28,9 @@ std::vector<Status> ExtractOnWorkers(const std::vector<platform::ZipArchive*>& h
                                      const std::vector<FileJob>& jobs, std::chrono::milliseconds interval,
                                      const WorkerPump& pump);
 
+// Runs `work` on another thread while the calling thread calls `pump` at least every
+// `interval`: for waits on the disk that may be long.
+void WhilePumping(const std::function<void()>& work, std::chrono::milliseconds interval,
+                  const std::function<void()>& pump);
+
 } // namespace olv::transfer

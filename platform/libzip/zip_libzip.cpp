@@ -213,7 +213,7 @@ private:
             return created;
         Status copied = Copy(in.get(), entries_[index].size, progress);
         if (copied)
-            return Publish(out_);
+            return Publish(out_, index);
         out_.Discard();
         return copied;
     }

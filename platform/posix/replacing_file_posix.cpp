@@ -71,6 +71,39 @@ int Replace(const std::string& from, const std::string& to, const std::function<
     return ::rename(from.c_str(), to.c_str());
 }
 
+constexpr int kNameTaken = 1;
+
+// Gives a finished file its name when no file has it (0); kNameTaken when a file has it; -1
+// on failure, with errno set.
+int TakeFreeName(const std::string& from, const std::string& to) {
+#if defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EEXIST && errno != EINVAL && errno != ENOSYS)
+        return -1;
+#endif
+    struct stat target {};
+    if (::lstat(to.c_str(), &target) != 0)
+        return errno == ENOENT ? ::rename(from.c_str(), to.c_str()) : -1;
+    // A folder of that name: rename refuses it in its own words.
+    return S_ISDIR(target.st_mode) ? ::rename(from.c_str(), to.c_str()) : kNameTaken;
+}
+
+// Writes out the data of every file of the file system that holds `path`, with one journal
+// commit: for many files far cheaper than a sync each.
+bool SyncFileSystem([[maybe_unused]] const std::string& path) {
+#if defined(__linux__)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+#else
+    return false;
+#endif
+}
+
 // Writes a closed file's data out: a descriptor of any kind on the file serves.
 bool SyncFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -154,7 +187,11 @@ Status ReplacingFile::CommitSafe() {
     return Finish(Sync::BeforeReplacing, Publish::Replace);
 }
 
-Status ReplacingFile::Finish(Sync sync, Publish publish) {
+Status ReplacingFile::CommitOrWait(Replacements& later, std::size_t key) {
+    return Finish(Sync::Later, Publish::Replace, &later, key);
+}
+
+Status ReplacingFile::Finish(Sync sync, Publish publish, Replacements* later, std::size_t key) {
     const int fd = static_cast<int>(handle_);
     Status result = Flush();
     if (result && stamp_.modified) {
@@ -173,15 +210,52 @@ Status ReplacingFile::Finish(Sync sync, Publish publish) {
     // Only a file that takes an older one's place waits for its data: the older file is what
     // a power cut would otherwise cost.
     const auto beforeReplacing = [this, sync] { return sync != Sync::BeforeReplacing || SyncFile(temporary_); };
-    const int published = ::close(fd) != 0              ? -1
-                          : publish == Publish::Replace ? Replace(temporary_, target_, beforeReplacing)
-                                                        : PublishNew(temporary_, target_);
+    int published = ::close(fd) != 0 ? -1 : 0;
+    if (published == 0 && publish == Publish::KeepExisting)
+        published = PublishNew(temporary_, target_);
+    else if (published == 0 && sync == Sync::Later)
+        published = TakeFreeName(temporary_, target_);
+    else if (published == 0)
+        published = Replace(temporary_, target_, beforeReplacing);
+    if (published == kNameTaken) {
+        later->Add(key, std::move(temporary_), target_);
+        temporary_.clear();
+        return Status::Ok();
+    }
     if (published != 0) {
         result = FromErrno();
         ::unlink(temporary_.c_str());
     }
     temporary_.clear();
     return result;
+}
+
+Replacements::~Replacements() {
+    for (const Waiting& waiting : waiting_)
+        ::unlink(waiting.temporary.c_str());
+}
+
+std::vector<std::pair<std::size_t, Status>> Replacements::Publish() {
+    std::vector<Waiting> waiting;
+    {
+        std::lock_guard lock(mutex_);
+        waiting.swap(waiting_);
+    }
+    std::vector<std::pair<std::size_t, Status>> outcomes;
+    if (waiting.empty())
+        return outcomes;
+    // Where the whole file system cannot be synced at once (or it tells of an error), each
+    // file is, so that the error lands on its own file.
+    const bool allSynced = SyncFileSystem(waiting.front().temporary);
+    for (const Waiting& file : waiting) {
+        Status result = Status::Ok();
+        if ((!allSynced && !SyncFile(file.temporary)) || Replace(file.temporary, file.target, [] { return true; }) != 0)
+            result = FromErrno();
+        if (!result)
+            ::unlink(file.temporary.c_str());
+        outcomes.emplace_back(file.key, std::move(result));
+    }
+    return outcomes;
 }
 
 Status FlushFolder(const std::string& hostFolder) {

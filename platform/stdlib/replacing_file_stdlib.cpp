@@ -126,13 +126,23 @@ Status ReplacingFile::CommitSafe() {
     return Finish(Sync::BeforeReplacing, Publish::Replace);
 }
 
+Status ReplacingFile::CommitOrWait(Replacements&, std::size_t) {
+    return Finish(Sync::BeforeReplacing, Publish::Replace);
+}
+
+Replacements::~Replacements() = default;
+
+std::vector<std::pair<std::size_t, Status>> Replacements::Publish() {
+    return {};
+}
+
 // The standard library has no way to sync a file to the disk: the stream's close is as far as
 // this writer goes, a full disk shows there.
 Status ReplacingFile::CommitDurably(Publish publish) {
     return Finish(Sync::Always, publish);
 }
 
-Status ReplacingFile::Finish(Sync, Publish publish) {
+Status ReplacingFile::Finish(Sync, Publish publish, Replacements*, std::size_t) {
     Status result = Flush();
     if (result) {
         errno = 0;

@@ -97,8 +97,19 @@ Status ReplacingFile::CommitSafe() {
     return Finish(Sync::Always, Publish::Replace);
 }
 
+// Nothing waits: every file is flushed and takes its name at once.
+Status ReplacingFile::CommitOrWait(Replacements&, std::size_t) {
+    return Finish(Sync::Always, Publish::Replace);
+}
+
+Replacements::~Replacements() = default;
+
+std::vector<std::pair<std::size_t, Status>> Replacements::Publish() {
+    return {};
+}
+
 // Every file is flushed before it takes its name: Windows offers no cheaper ordering.
-Status ReplacingFile::Finish(Sync, Publish publish) {
+Status ReplacingFile::Finish(Sync, Publish publish, Replacements*, std::size_t) {
     Status result = Flush();
     if (result && stamp_.modified) {
         const FILETIME when = FileTimeOf(*stamp_.modified);

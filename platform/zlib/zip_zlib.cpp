@@ -71,7 +71,7 @@ public:
             return Status::Ok();
         });
         if (copied)
-            return Publish(out_);
+            return Publish(out_, index);
         out_.Discard();
         return copied;
     }
