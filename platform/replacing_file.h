@@ -88,6 +88,9 @@ public:
     // Gives every waiting file its name once the data of all is on the disk; the outcome of
     // each, with its key.
     std::vector<std::pair<std::size_t, Status>> Publish();
+    // Starts the data of the files waiting so far on its way to the disk and waits for it,
+    // while more are written: what Publish then has left to write is little.
+    void WriteOut();
 
 private:
     friend class ReplacingFile;

@@ -14,6 +14,7 @@ namespace olv::transfer {
 namespace {
 
 constexpr std::chrono::milliseconds kPumpInterval{50};
+constexpr std::chrono::milliseconds kWriteOutInterval{100};
 constexpr size_t kErrorsShown = 10;
 
 const char* const kOutsideDestination = "caminho fora da pasta de destino; não foi extraído";
@@ -90,7 +91,14 @@ size_t Extraction::Run(const std::string& archivePath) {
     done_ = total_;
     for (const FileJob& job : jobs)
         done_ -= entries[job.index].size;
-    Write(archive, archivePath, jobs);
+    {
+        // The files that wait are written out now and then while the others are extracted,
+        // so that the one sync before they take their names has little left to write.
+        std::optional<Periodically> writeOut;
+        if (options_.safeReplace)
+            writeOut.emplace([this] { later_.WriteOut(); }, kWriteOutInterval);
+        Write(archive, archivePath, jobs);
+    }
     if (options_.safeReplace)
         WhilePumping([&] { Publish(jobs); }, kPumpInterval, [this] { run_.ProcessMessages(); });
     for (size_t i = 0; i < entries.size(); ++i) {

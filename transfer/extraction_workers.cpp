@@ -93,4 +93,23 @@ void WhilePumping(const std::function<void()>& work, std::chrono::milliseconds i
     worker.join();
 }
 
+Periodically::Periodically(std::function<void()> work, std::chrono::milliseconds interval)
+    : work_(std::move(work)), interval_(interval), thread_([this] {
+          std::unique_lock lock(mutex_);
+          while (!stopped_.wait_for(lock, interval_, [this] { return stop_; })) {
+              lock.unlock();
+              work_();
+              lock.lock();
+          }
+      }) {}
+
+Periodically::~Periodically() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    stopped_.notify_all();
+    thread_.join();
+}
+
 } // namespace olv::transfer

@@ -4,6 +4,9 @@
 #include "platform/zip.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,5 +35,22 @@ std::vector<Status> ExtractOnWorkers(const std::vector<platform::ZipArchive*>& h
 // `interval`: for waits on the disk that may be long.
 void WhilePumping(const std::function<void()>& work, std::chrono::milliseconds interval,
                   const std::function<void()>& pump);
+
+// Runs `work` on a thread of its own every `interval` for as long as the object lives.
+class Periodically {
+public:
+    Periodically(std::function<void()> work, std::chrono::milliseconds interval);
+    ~Periodically();
+    Periodically(const Periodically&) = delete;
+    Periodically& operator=(const Periodically&) = delete;
+
+private:
+    std::function<void()> work_;
+    std::chrono::milliseconds interval_;
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 } // namespace olv::transfer

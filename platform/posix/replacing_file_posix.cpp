@@ -235,6 +235,17 @@ Replacements::~Replacements() {
         ::unlink(waiting.temporary.c_str());
 }
 
+void Replacements::WriteOut() {
+    std::string any;
+    {
+        std::lock_guard lock(mutex_);
+        if (waiting_.empty())
+            return;
+        any = waiting_.back().temporary;
+    }
+    (void)SyncFileSystem(any); // Publish syncs again and reports
+}
+
 std::vector<std::pair<std::size_t, Status>> Replacements::Publish() {
     std::vector<Waiting> waiting;
     {

@@ -104,6 +104,8 @@ Status ReplacingFile::CommitOrWait(Replacements&, std::size_t) {
 
 Replacements::~Replacements() = default;
 
+void Replacements::WriteOut() {}
+
 std::vector<std::pair<std::size_t, Status>> Replacements::Publish() {
     return {};
 }
