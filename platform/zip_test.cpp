@@ -356,8 +356,11 @@ TEST_P(ZipReaderTest, OfEntriesThatShareDataOneAtMostIsWritten) {
 // first. Every reader says so of a sound archive.
 TEST_P(ZipReaderTest, EntriesThatExtractInAnyOrderMeetTheSameOutcomeBackwards) {
     std::vector<SharingCase> cases = SharingArchives();
-    cases.push_back({"sound", ZipBytes({{"a/", ""}, {"a/um.txt", "um"}, {"dois.bin", std::string(70000, 'd'), false,
-                                        0100755, 8}, {"vazio", ""}}), 0});
+    cases.push_back(
+        {"sound",
+         ZipBytes(
+             {{"a/", ""}, {"a/um.txt", "um"}, {"dois.bin", std::string(70000, 'd'), false, 0100755, 8}, {"vazio", ""}}),
+         0});
     for (const SharingCase& c : cases) {
         const auto inOrder = OpenBytes(c.bytes);
         const auto backwards = OpenBytes(c.bytes);

@@ -45,8 +45,7 @@ private:
     std::vector<FileJob> Plan(const std::vector<platform::ZipEntry>& entries);
     void Write(platform::ZipArchive& archive, const std::string& archivePath, const std::vector<FileJob>& jobs);
     std::vector<std::unique_ptr<platform::ZipArchive>> MoreHandles(platform::ZipArchive& archive,
-                                                                   const std::string& archivePath,
-                                                                   size_t jobs);
+                                                                   const std::string& archivePath, size_t jobs);
     void Publish(const std::vector<FileJob>& jobs);
     void Advance(std::uint64_t position);
     bool Fits(const std::vector<platform::ZipEntry>& entries);

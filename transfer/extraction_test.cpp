@@ -355,7 +355,9 @@ TEST_F(DescompactarTest, TwoWorkersEndAsOneDoes) {
         Descompactar(Form(), kArchive, destination, ExtractionOptions{0, workers});
         const auto lines = sandbox.LogLines();
         Outcome outcome{{lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end()},
-                        Contents(sandbox.drives.Host(destination)), sandbox.host.messages, Form().Gauge3.Progress()};
+                        Contents(sandbox.drives.Host(destination)),
+                        sandbox.host.messages,
+                        Form().Gauge3.Progress()};
         return outcome;
     };
     const Outcome one = extract("C:\\um", 1);
@@ -404,8 +406,9 @@ TEST_F(DescompactarTest, PackagesFrom32MiBAreSharedByTwoWorkers) {
                  {"b/outro.bin", std::string(c.declared - half, 'o'), false, 0100644, 8}});
         const platform::Platform& real = sandbox.os->Services();
         CountingZip zip(real.zip);
-        platform::Platform services{real.files, real.processes, real.clock,         real.http,     real.system, real.ftp,
-                                    zip,        real.registry,  real.odbcInstaller, real.database, real.network};
+        platform::Platform services{real.files,         real.processes, real.clock,  real.http,
+                                    real.system,        real.ftp,       zip,         real.registry,
+                                    real.odbcInstaller, real.database,  real.network};
         app::TForm1 form(app::Services{services, sandbox.host, sandbox.drives.settings});
         const std::string destination = "C:\\pacote" + std::to_string(c.handles);
         Descompactar(form, kArchive, destination);

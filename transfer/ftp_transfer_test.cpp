@@ -341,9 +341,8 @@ TEST_F(GetFileFtpDroppingTest, OneTryAllowedFailsAtTheFirstBreak) {
 // The offsets a download asked to start from; "REST 0" goes with the size query.
 std::vector<std::string> RestCommands(const std::vector<std::string>& commands) {
     std::vector<std::string> rest;
-    std::copy_if(commands.begin(), commands.end(), std::back_inserter(rest), [](const std::string& command) {
-        return command.rfind("REST ", 0) == 0 && command != "REST 0";
-    });
+    std::copy_if(commands.begin(), commands.end(), std::back_inserter(rest),
+                 [](const std::string& command) { return command.rfind("REST ", 0) == 0 && command != "REST 0"; });
     return rest;
 }
 
