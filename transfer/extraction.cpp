@@ -27,6 +27,13 @@ std::uint64_t DeclaredBytes(const std::vector<platform::ZipEntry>& entries) {
     return total;
 }
 
+// Whether two entries land on the same file: the later one must win, as it does in order.
+bool SharedTargets(const std::vector<FileJob>& jobs) {
+    std::set<std::pair<std::string, std::string>> targets;
+    return std::any_of(jobs.begin(), jobs.end(),
+                       [&](const FileJob& job) { return !targets.emplace(job.hostFolder, job.fileName).second; });
+}
+
 // One run of the extraction: the archive's entries written under the destination with their
 // folder names, replacing files of the same name. Every folder is resolved and made first, on
 // this thread (the destination is not shared); the files are then written by one or two
@@ -44,8 +51,8 @@ public:
 private:
     std::vector<FileJob> Plan(const std::vector<platform::ZipEntry>& entries);
     void Write(platform::ZipArchive& archive, const std::string& archivePath, const std::vector<FileJob>& jobs);
-    std::vector<std::unique_ptr<platform::ZipArchive>> MoreHandles(platform::ZipArchive& archive,
-                                                                   const std::string& archivePath, size_t jobs);
+    std::vector<std::unique_ptr<platform::ZipArchive>>
+    MoreHandles(platform::ZipArchive& archive, const std::string& archivePath, const std::vector<FileJob>& jobs);
     void Publish(const std::vector<FileJob>& jobs);
     void Advance(std::uint64_t position);
     bool Fits(const std::vector<platform::ZipEntry>& entries);
@@ -134,7 +141,7 @@ std::vector<FileJob> Extraction::Plan(const std::vector<platform::ZipEntry>& ent
 
 void Extraction::Write(platform::ZipArchive& archive, const std::string& archivePath,
                        const std::vector<FileJob>& jobs) {
-    const auto more = MoreHandles(archive, archivePath, jobs.size());
+    const auto more = MoreHandles(archive, archivePath, jobs);
     if (more.empty()) {
         for (const FileJob& job : jobs) {
             Status written = archive.Extract(job.index, job.hostFolder, job.fileName,
@@ -159,10 +166,12 @@ void Extraction::Write(platform::ZipArchive& archive, const std::string& archive
 
 // The other workers' handles on the archive, when the package is large enough to share out
 // and its entries give the same outcome in any order; none otherwise, or when one does not open.
-std::vector<std::unique_ptr<platform::ZipArchive>>
-Extraction::MoreHandles(platform::ZipArchive& archive, const std::string& archivePath, size_t jobs) {
+std::vector<std::unique_ptr<platform::ZipArchive>> Extraction::MoreHandles(platform::ZipArchive& archive,
+                                                                           const std::string& archivePath,
+                                                                           const std::vector<FileJob>& jobs) {
     std::vector<std::unique_ptr<platform::ZipArchive>> handles;
-    if (options_.workers < 2 || jobs < 2 || total_ < options_.workersFrom || !archive.ExtractsInAnyOrder())
+    if (options_.workers < 2 || jobs.size() < 2 || total_ < options_.workersFrom || SharedTargets(jobs) ||
+        !archive.ExtractsInAnyOrder())
         return handles;
     for (unsigned i = 1; i < options_.workers; ++i) {
         auto opened = run_.Os().zip.Open(archivePath);

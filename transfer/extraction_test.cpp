@@ -307,9 +307,44 @@ TEST_F(DescompactarTest, PathsOnNoKnownDriveEndTheMethod) {
                                   }));
 }
 
+// The real zip reader, counting the handles opened on archives.
+class CountingZip : public platform::Zip {
+public:
+    explicit CountingZip(platform::Zip& real) : real_(real) {}
+    Result<std::unique_ptr<platform::ZipArchive>> Open(const std::string& hostPath) override {
+        ++opened;
+        return real_.Open(hostPath);
+    }
+    int opened = 0;
+
+private:
+    platform::Zip& real_;
+};
+
+// A window over the sandbox's services with `zip` for the zip reader.
+struct FormWithZip {
+    FormWithZip(test::FormSandbox& sandbox, platform::Zip& zip)
+        : services(With(sandbox.os->Services(), zip)),
+          form(app::Services{services, sandbox.host, sandbox.drives.settings}) {}
+    static platform::Platform With(const platform::Platform& real, platform::Zip& zip) {
+        return {real.files, real.processes, real.clock,         real.http,     real.system, real.ftp,
+                zip,        real.registry,  real.odbcInstaller, real.database, real.network};
+    }
+    // The log's lines from `from` on.
+    std::vector<std::string> LinesFrom(size_t from) const {
+        std::vector<std::string> lines;
+        for (const auto& line : form.RichEdit1.log.Lines())
+            lines.push_back(line.text);
+        return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())), lines.end()};
+    }
+
+    platform::Platform services;
+    app::TForm1 form;
+};
+
 // A mixed package: stored and deflated entries, nested folders, an empty file, an entry that
 // would leave the destination and a damaged one, among enough files for two workers to share.
-std::string MixedPackage() {
+std::vector<TestEntry> MixedEntries() {
     std::vector<TestEntry> entries = {{"rpt/", ""}, {"rpt/vendas/", ""}, {"../fora.txt", "x"}, {"vazio.txt", ""}};
     for (int i = 0; i < 40; ++i) {
         const std::string n = std::to_string(i);
@@ -319,8 +354,10 @@ std::string MixedPackage() {
         entries.push_back({"exe/p" + n + ".dll", "dll " + n, false, 0100755, method});
     }
     entries.push_back({"exe/danificado.dll", "conteúdo que será danificado"});
-    entries.push_back({"Exe/P1.DLL", "mesmo nome em outra caixa"});
-    std::string bytes = test::ZipBytes(entries);
+    return entries;
+}
+
+std::string Damaged(std::string bytes) {
     bytes[bytes.find("conteúdo que será danificado")] = 'C';
     return bytes;
 }
@@ -337,61 +374,61 @@ std::map<std::string, std::string> Contents(const fs::path& root) {
     return files;
 }
 
-// Two workers leave the same files, log lines and message as one; so does a destination
-// that holds older files to replace.
+// Two workers leave the same files, log lines, message and gauge as one, over older files to
+// replace. A package with two entries for one file (in two spellings) stays on one worker: the
+// later entry must win, as it does in order.
 TEST_F(DescompactarTest, TwoWorkersEndAsOneDoes) {
-    sandbox.drives.WriteFile(kArchive, MixedPackage());
-    struct Outcome {
-        std::vector<std::string> lines;
-        std::map<std::string, std::string> files;
-        std::vector<std::string> messages;
-        std::int64_t gauge = 0;
+    std::vector<TestEntry> sameName = MixedEntries();
+    sameName.push_back({"Exe/P1.DLL", "mesmo nome em outra caixa"});
+    struct Case {
+        std::string what;
+        std::vector<TestEntry> entries;
+        int handles; // opened with two workers
     };
-    const auto extract = [&](const std::string& destination, unsigned workers) {
-        sandbox.drives.WriteFile(destination + "\\exe\\p3.dll", "versão antiga");
-        sandbox.drives.WriteFile(destination + "\\exe\\danificado.dll", "anterior");
-        const size_t logged = sandbox.LogLines().size();
-        sandbox.host.messages.clear();
-        Descompactar(Form(), kArchive, destination, ExtractionOptions{0, workers});
-        const auto lines = sandbox.LogLines();
-        Outcome outcome{{lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end()},
-                        Contents(sandbox.drives.Host(destination)),
-                        sandbox.host.messages,
-                        Form().Gauge3.Progress()};
-        return outcome;
-    };
-    const Outcome one = extract("C:\\um", 1);
-    const Outcome two = extract("C:\\dois", 2);
-    EXPECT_EQ(one.lines, Lines("C:\\um", 86));
-    EXPECT_EQ(two.lines, Lines("C:\\dois", 86));
-    EXPECT_EQ(one.files, two.files);
-    EXPECT_EQ(one.files.at("exe/p3.dll"), "dll 3");
-    EXPECT_EQ(one.files.at("exe/p1.dll"), "mesmo nome em outra caixa");
-    EXPECT_EQ(one.files.at("exe/danificado.dll"), "anterior");
-    EXPECT_EQ(one.files.at("vazio.txt"), "");
-    EXPECT_EQ(one.files.at("rpt/vendas/r39.rpt"), std::string(40000, 'n'));
-    EXPECT_EQ(one.messages, two.messages);
-    EXPECT_EQ(one.messages,
-              std::vector<std::string>{"Erro ao descompactar " + kArchive +
-                                       ":\n../fora.txt: caminho fora da pasta de destino; não foi extraído"
-                                       "\nexe/danificado.dll: Erro de CRC: o conteúdo do arquivo zip está danificado"});
-    EXPECT_EQ(one.gauge, 100);
-    EXPECT_EQ(two.gauge, 100);
-}
-
-// The real zip reader, counting the handles opened on archives.
-class CountingZip : public platform::Zip {
-public:
-    explicit CountingZip(platform::Zip& real) : real_(real) {}
-    Result<std::unique_ptr<platform::ZipArchive>> Open(const std::string& hostPath) override {
-        ++opened;
-        return real_.Open(hostPath);
+    for (const Case& c : {Case{"mixed", MixedEntries(), 2}, Case{"same name", sameName, 1}}) {
+        sandbox.drives.WriteFile(kArchive, Damaged(test::ZipBytes(c.entries)));
+        struct Outcome {
+            std::vector<std::string> lines;
+            std::map<std::string, std::string> files;
+            std::vector<std::string> messages;
+            std::int64_t gauge = 0;
+            int handles = 0;
+        };
+        const auto extract = [&](const std::string& destination, unsigned workers) {
+            sandbox.drives.WriteFile(destination + "\\exe\\p3.dll", "versão antiga");
+            sandbox.drives.WriteFile(destination + "\\exe\\danificado.dll", "anterior");
+            sandbox.host.messages.clear();
+            CountingZip zip(sandbox.os->Services().zip);
+            FormWithZip window(sandbox, zip);
+            Descompactar(window.form, kArchive, destination, ExtractionOptions{0, workers});
+            return Outcome{window.LinesFrom(0), Contents(sandbox.drives.Host(destination)), sandbox.host.messages,
+                           window.form.Gauge3.Progress(), zip.opened};
+        };
+        const std::string first = "C:\\um-" + c.what;
+        const std::string second = "C:\\dois-" + c.what;
+        const Outcome one = extract(first, 1);
+        const Outcome two = extract(second, 2);
+        EXPECT_EQ(one.lines, Lines(first, c.entries.size())) << c.what;
+        EXPECT_EQ(two.lines, Lines(second, c.entries.size())) << c.what;
+        EXPECT_EQ(one.handles, 1) << c.what;
+        EXPECT_EQ(two.handles, c.handles) << c.what;
+        EXPECT_EQ(one.files, two.files) << c.what;
+        EXPECT_EQ(one.files.at("exe/p3.dll"), "dll 3") << c.what;
+        EXPECT_EQ(one.files.at("exe/p1.dll"), c.handles == 1 ? "mesmo nome em outra caixa" : "dll 1") << c.what;
+        EXPECT_EQ(one.files.at("exe/danificado.dll"), "anterior") << c.what;
+        EXPECT_EQ(one.files.at("vazio.txt"), "") << c.what;
+        EXPECT_EQ(one.files.at("rpt/vendas/r39.rpt"), std::string(40000, 'n')) << c.what;
+        EXPECT_EQ(one.messages, two.messages) << c.what;
+        EXPECT_EQ(
+            one.messages,
+            std::vector<std::string>{"Erro ao descompactar " + kArchive +
+                                     ":\n../fora.txt: caminho fora da pasta de destino; não foi extraído"
+                                     "\nexe/danificado.dll: Erro de CRC: o conteúdo do arquivo zip está danificado"})
+            << c.what;
+        EXPECT_EQ(one.gauge, 100) << c.what;
+        EXPECT_EQ(two.gauge, 100) << c.what;
     }
-    int opened = 0;
-
-private:
-    platform::Zip& real_;
-};
+}
 
 // From 32 MiB declared on, a second worker opens its own handle on the package; below, one
 // handle does all.
@@ -404,12 +441,9 @@ TEST_F(DescompactarTest, PackagesFrom32MiBAreSharedByTwoWorkers) {
         const std::uint64_t half = c.declared / 2;
         Archive({{"a/grande.bin", std::string(half, 'g'), false, 0100644, 8},
                  {"b/outro.bin", std::string(c.declared - half, 'o'), false, 0100644, 8}});
-        const platform::Platform& real = sandbox.os->Services();
-        CountingZip zip(real.zip);
-        platform::Platform services{real.files,         real.processes, real.clock,  real.http,
-                                    real.system,        real.ftp,       zip,         real.registry,
-                                    real.odbcInstaller, real.database,  real.network};
-        app::TForm1 form(app::Services{services, sandbox.host, sandbox.drives.settings});
+        CountingZip zip(sandbox.os->Services().zip);
+        FormWithZip window(sandbox, zip);
+        app::TForm1& form = window.form;
         const std::string destination = "C:\\pacote" + std::to_string(c.handles);
         Descompactar(form, kArchive, destination);
         EXPECT_EQ(zip.opened, c.handles) << c.declared;

@@ -2,6 +2,7 @@
 
 #include "platform/posix/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -255,6 +256,8 @@ std::vector<std::pair<std::size_t, Status>> Replacements::Publish() {
     std::vector<std::pair<std::size_t, Status>> outcomes;
     if (waiting.empty())
         return outcomes;
+    // In the order of their keys, whoever added them: of two files for one name the later wins.
+    std::stable_sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) { return a.key < b.key; });
     // Where the whole file system cannot be synced at once (or it tells of an error), each
     // file is, so that the error lands on its own file.
     const bool allSynced = SyncFileSystem(waiting.front().temporary);
