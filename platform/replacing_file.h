@@ -85,9 +85,10 @@ public:
     Replacements(const Replacements&) = delete;
     Replacements& operator=(const Replacements&) = delete;
 
-    // Gives every waiting file its name once the data of all is on the disk; the outcome of
-    // each, with its key.
-    std::vector<std::pair<std::size_t, Status>> Publish();
+    // Gives every waiting file its name once the data of all is on the disk, in the order of
+    // their keys, or on `threads` threads when no two files are for the same name; the
+    // outcome of each, with its key.
+    std::vector<std::pair<std::size_t, Status>> Publish(unsigned threads = 1);
     // Starts the data of the files waiting so far on its way to the disk and waits for it,
     // while more are written: what Publish then has left to write is little.
     void WriteOut();

@@ -68,6 +68,7 @@ private:
     std::vector<std::string> errors_;
     std::vector<std::optional<std::string>> entryErrors_; // by entry, until the end
     platform::Replacements later_;                        // files that wait to replace older ones
+    unsigned workers_ = 1;                                // that wrote the files, on as many distinct names
     std::uint64_t total_ = 0;
     std::uint64_t done_ = 0;
     std::chrono::steady_clock::time_point nextPump_;
@@ -153,6 +154,7 @@ void Extraction::Write(platform::ZipArchive& archive, const std::string& archive
         }
         return;
     }
+    workers_ = static_cast<unsigned>(more.size() + 1);
     std::vector<platform::ZipArchive*> handles{&archive};
     for (const auto& handle : more)
         handles.push_back(handle.get());
@@ -188,7 +190,7 @@ std::vector<std::unique_ptr<platform::ZipArchive>> Extraction::MoreHandles(platf
 // each folder written to is flushed once, so that the names last through a power cut. Runs
 // beside the window's events; the errors land on the entries, read once this is over.
 void Extraction::Publish(const std::vector<FileJob>& jobs) {
-    for (auto& [index, published] : later_.Publish()) {
+    for (auto& [index, published] : later_.Publish(workers_)) {
         if (!published)
             FailEntry(index, published.message);
     }

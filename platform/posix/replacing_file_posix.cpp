@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace olv::platform {
@@ -247,7 +248,7 @@ void Replacements::WriteOut() {
     (void)SyncFileSystem(any); // Publish syncs again and reports
 }
 
-std::vector<std::pair<std::size_t, Status>> Replacements::Publish() {
+std::vector<std::pair<std::size_t, Status>> Replacements::Publish(unsigned threads) {
     std::vector<Waiting> waiting;
     {
         std::lock_guard lock(mutex_);
@@ -261,14 +262,28 @@ std::vector<std::pair<std::size_t, Status>> Replacements::Publish() {
     // Where the whole file system cannot be synced at once (or it tells of an error), each
     // file is, so that the error lands on its own file.
     const bool allSynced = SyncFileSystem(waiting.front().temporary);
-    for (const Waiting& file : waiting) {
-        Status result = Status::Ok();
-        if ((!allSynced && !SyncFile(file.temporary)) || Replace(file.temporary, file.target, [] { return true; }) != 0)
-            result = FromErrno();
-        if (!result)
-            ::unlink(file.temporary.c_str());
-        outcomes.emplace_back(file.key, std::move(result));
-    }
+    outcomes.resize(waiting.size());
+    // Each rename frees the older file's blocks, which takes a while; on several threads when
+    // the names are all different, so that the order does not matter.
+    const auto publish = [&](std::size_t first, std::size_t step) {
+        for (std::size_t i = first; i < waiting.size(); i += step) {
+            const Waiting& file = waiting[i];
+            Status result = Status::Ok();
+            // The data is on the disk: a plain rename costs no write of it, and removes the
+            // older file in the same step.
+            if ((!allSynced && !SyncFile(file.temporary)) || ::rename(file.temporary.c_str(), file.target.c_str()) != 0)
+                result = FromErrno();
+            if (!result)
+                ::unlink(file.temporary.c_str());
+            outcomes[i] = {file.key, std::move(result)};
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t)
+        helpers.emplace_back(publish, t, threads);
+    publish(0, std::max(threads, 1u));
+    for (auto& helper : helpers)
+        helper.join();
     return outcomes;
 }
 

@@ -106,7 +106,7 @@ Replacements::~Replacements() = default;
 
 void Replacements::WriteOut() {}
 
-std::vector<std::pair<std::size_t, Status>> Replacements::Publish() {
+std::vector<std::pair<std::size_t, Status>> Replacements::Publish(unsigned) {
     return {};
 }
 
