@@ -84,14 +84,7 @@ INSTALADOR_TESTE_PASSO_MS=0 "$wine" "$windows_program" --configuracoes "$(window
 [ "$linux_status" = "$windows_status" ] && [ "$linux_status" -le 3 ] && [ "$linux_status" != 1 ] &&
     [ "$linux_status" != 2 ] || fail "saídas $linux_status (Linux) e $windows_status (Windows): $(cat "$work/windows.log")"
 
-# Times and dates differ from run to run; the identification line after the start names the
-# computer as each system does (Windows cuts a long name to 15 letters); the Linux program adds
-# its host path to the saved log's, which on Windows is the path itself.
-normal() {
-    tr -d '\r' <"$1" | sed -E -e '/^\*Início: /{s/.*/*Início: {...}/;n;s/.*/{identificação}/}' \
-        -e 's/(Tempo decorrido: ).*/\1{...}/' -e 's/f[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{6}\.txt/f{...}.txt/g' \
-        -e 's/^(  Log salvo em: .*\.txt) \(.*\)$/\1/'
-}
+source "$source_dir/tests/windows/normal_log.sh"
 if ! diff -u <(normal "$work/linux.log") <(normal "$work/windows.log") >"$work/diff"; then
     cat "$work/diff" >&2
     fail "os logs do Linux e do Windows diferem"
