@@ -651,6 +651,8 @@ TEST_F(WindowTest, WindowsComparisonScenario) {
     drives.settings.ftpConnectSeconds = 5;
     drives.settings.publicAddressUrl =
         "http://127.0.0.1:" + qEnvironmentVariable("OLV_CLOSED_PORT").toStdString() + "/";
+    for (const int folder : {16, 9}) // the desktop and Send To, as a Windows user has them
+        std::filesystem::create_directories(drives.Host(drives.settings.specialFolders.at(folder)));
     Open();
     Click(RadioItem("RadioGroup2", "Estação"));
     auto* server = Find<QLineEdit>("Edit5");

@@ -6,16 +6,9 @@
 #   unattended_same_as_linux.sh SOURCE_DIR WINE WINDOWS_PROGRAM LINUX_PROGRAM SETUP_LIBRARY
 set -euo pipefail
 source_dir=$1 wine=$2 windows_program=$3 linux_program=$4 setup_library=$5
-# The Windows run installs into C:\OLVAXEN of the Wine prefix: only a throwaway one will do.
-[ "${OLV_THROWAWAY_PREFIX:-}" = 1 ] && [ -n "${WINEPREFIX:-}" ] ||
-    { echo "*** rode por scripts/windows (prefixo do Wine descartável)" >&2; exit 1; }
+source "$source_dir/tests/windows/fresh_prefix.sh"
+fresh_prefix "$wine"
 drive_c=$WINEPREFIX/drive_c
-rm -rf "$drive_c/olvaxen" "$drive_c/OLVAXEN"
-rm -f "$drive_c"/users/*/Desktop/*.[lL][nN][kK] "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/SendTo/*.[lL][nN][kK]
-for key in 'HKCU\Software\ODBC\ODBC.INI\DTVDAT' 'HKLM\Software\ODBC\ODBC.INI\DTVDAT' \
-    'HKLM\Software\WOW6432Node\ODBC\ODBC.INI\DTVDAT'; do
-    "$wine" reg delete "$key" /f >/dev/null 2>&1 || true
-done
 work=$(mktemp -d)
 server=
 cleanup() {

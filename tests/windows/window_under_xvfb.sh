@@ -34,6 +34,10 @@ wait_for() { # FILE PID: until the file has content, while the process lives
     return 1
 }
 
+# The window's runs install into C:\OLVAXEN of the prefix, as a first installation.
+source "$source_dir/tests/windows/fresh_prefix.sh"
+fresh_prefix "$wine"
+
 # The packages; the middleware's setup library only matters to a run that executes it.
 setup_library=${OLV_SETUP_LIBRARY:-$work/no_setup_library}
 [ -e "$setup_library" ] || : >"$setup_library"
