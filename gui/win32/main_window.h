@@ -38,6 +38,7 @@ public:
     HWND Handle() const { return window_; }
     bool Closed() const { return !IsWindow(window_); }
     Bindings& Controls() { return *bindings_; }
+    HWND Tooltips() const { return tooltips_; }
     LogView& Log() { return *pages_.log; }
 
 private:

@@ -221,6 +221,17 @@ protected:
         SendMessageW(log, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&kept));
         return format;
     }
+    // What the tooltip of a control's window says.
+    std::string TooltipOf(HWND shown) {
+        wchar_t text[1024] = {};
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = GetParent(shown);
+        tool.uId = reinterpret_cast<UINT_PTR>(shown);
+        tool.lpszText = text;
+        SendMessageW(window->Tooltips(), TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+        return Narrow(text);
+    }
     int GaugeShown(const char* name) { return static_cast<int>(SendMessageW(Find(name), PBM_GETPOS, 0, 0)); }
 
     Settings settings;
@@ -272,6 +283,10 @@ TEST_F(Win32WindowTest, EveryControlHasAWindowOfItsKindAndCaption) {
             EXPECT_EQ(kind, WC_TABCONTROLW);
         }
         EXPECT_EQ((GetWindowLongPtrW(shown, GWL_STYLE) & WS_VISIBLE) != 0, control->Visible());
+        std::string hint;
+        for (const auto& line : control->hint)
+            hint += (hint.empty() ? "" : "\r\n") + line;
+        EXPECT_EQ(TooltipOf(shown), hint);
     }
     // A few by their literal text, so that a caption given to the wrong window shows.
     const std::pair<const char*, const char*> literal[] = {{"BitBtn1", "Instalar"},
@@ -302,6 +317,13 @@ TEST_F(Win32WindowTest, TodosAndEstacaoGoThroughTheModel) {
     EXPECT_EQ(SendMessageW(Find("PageControl1"), TCM_GETCURSEL, 0, 0), 1);
     Type(Find("Edit5"), "\\\\SERVIDOR\\c");
     EXPECT_EQ(form->Edit5.Text(), "\\\\SERVIDOR\\c");
+}
+
+TEST_F(Win32WindowTest, FecharClosesWhenIdleWithoutAsking) {
+    Open();
+    Click(Find("BitBtn19"));
+    EXPECT_TRUE(window->Closed());
+    EXPECT_EQ(OpenMessageBox(), nullptr);
 }
 
 // The check list lies over the lower panel, and the button that shows it stays free to hide it.

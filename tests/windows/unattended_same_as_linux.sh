@@ -9,21 +9,7 @@ source_dir=$1 wine=$2 windows_program=$3 linux_program=$4 setup_library=$5
 source "$source_dir/tests/windows/fresh_prefix.sh"
 fresh_prefix "$wine"
 drive_c=$WINEPREFIX/drive_c
-work=$(mktemp -d)
-server=
-cleanup() {
-    if [ -n "$server" ]; then
-        kill "$server" 2>/dev/null || true
-        wait "$server" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-fail() {
-    echo "*** $*" >&2
-    exit 1
-}
+source "$source_dir/tests/windows/script_helpers.sh"
 
 # The programs run from here: the Windows one leaves a copy of itself beside it when it ends.
 mkdir -p "$work/programs"
@@ -36,6 +22,7 @@ windows_program=$work/programs/Instalador\ Olvaxen.exe linux_program=$work/progr
 /usr/bin/python3 "$source_dir/scripts/ftp_fixture.py" --root "$work/root" --port-file "$work/port" --quiet \
     >"$work/server.log" 2>&1 &
 server=$!
+children+=("$server")
 for _ in $(seq 1 600); do
     [ -s "$work/port" ] && break
     kill -0 "$server" 2>/dev/null || fail "$(cat "$work/server.log")"

@@ -10,29 +10,7 @@
 set -euo pipefail
 source_dir=$1 wine=$2 program=$3
 shift 3
-work=$(mktemp -d)
-server= display_server=
-cleanup() {
-    for child in $server $display_server; do
-        kill "$child" 2>/dev/null || true
-        wait "$child" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-fail() {
-    echo "*** $*" >&2
-    exit 1
-}
-wait_for() { # FILE PID: until the file has content, while the process lives
-    for _ in $(seq 1 600); do
-        [ -s "$1" ] && return 0
-        kill -0 "$2" 2>/dev/null || return 1
-        sleep 0.05
-    done
-    return 1
-}
+source "$source_dir/tests/windows/script_helpers.sh"
 
 # The window's runs install into C:\OLVAXEN of the prefix, as a first installation.
 source "$source_dir/tests/windows/fresh_prefix.sh"
@@ -45,15 +23,15 @@ setup_library=${OLV_SETUP_LIBRARY:-$work/no_setup_library}
     --setup-seconds 0 --runtime-seconds 0 >/dev/null
 /usr/bin/python3 "$source_dir/scripts/ftp_fixture.py" --root "$work/root" --port-file "$work/port" --quiet \
     >"$work/server.log" 2>&1 &
-server=$!
-wait_for "$work/port" "$server" || fail "o servidor FTP de teste não abriu: $(cat "$work/server.log")"
+children+=($!)
+wait_for "$work/port" "${children[-1]}" || fail "o servidor FTP de teste não abriu: $(cat "$work/server.log")"
 export OLV_FTP_PORT=$(cat "$work/port")
 export OLV_CLOSED_PORT=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 
 # A display of this run's own: Xvfb picks a free number and tells it.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-display_server=$!
-wait_for "$work/display" "$display_server" || fail "o Xvfb não abriu: $(cat "$work/xvfb.log")"
+children+=($!)
+wait_for "$work/display" "${children[-1]}" || fail "o Xvfb não abriu: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(tr -d '\n' <"$work/display")
 # Wine draws the windows' frames itself (there is no window manager): the pictures show the caption.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
