@@ -6,6 +6,7 @@
 #include "gui/qt/qt_host.h"
 #include "tests/support/closed_port.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/stoppable_system.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,21 +111,7 @@ private:
     QTimer timer_;
 };
 
-// The system's facts, with a stop request from outside that comes when a test says so.
-class StoppableSystem : public platform::SystemInfo {
-public:
-    explicit StoppableSystem(platform::SystemInfo& real) : real_(real) {}
-    std::string ComputerName() override { return real_.ComputerName(); }
-    std::string ProgramPath() override { return real_.ProgramPath(); }
-    std::string ProgramFolder() override { return real_.ProgramFolder(); }
-    bool HasDisplay() override { return real_.HasDisplay(); }
-    void TrimWorkingSet() override { real_.TrimWorkingSet(); }
-    std::optional<platform::StopRequest> PendingStop() override { return stop; }
-    std::optional<platform::StopRequest> stop;
-
-private:
-    platform::SystemInfo& real_;
-};
+using test::StoppableSystem;
 
 class WindowTest : public ::testing::Test {
 protected:

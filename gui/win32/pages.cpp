@@ -75,35 +75,38 @@ void AdvicePanel(app::TForm1& form, Bindings& b, HWND page, int width) {
 }
 
 void Caption(Bindings& b, app::Label& label, HWND page, int top) {
-    b.Label(label, page, Box(10, top + 3, 98, 16));
+    b.Label(label, page, Box(10, top + 3, 104, 16), SS_LEFTNOWORDWRAP);
 }
 
 // Install root, server, drive letter and the data dictionaries, in three columns: caption,
 // field, and a button or note beside the field.
 void SiteFields(app::TForm1& form, Bindings& b, HWND page, int width) {
+    constexpr int kField = 116; // where the fields start
+    constexpr int kNote = 342;  // and the notes beside them
+    constexpr int kFieldWidth = kNote - 4 - kField;
     const int right = width - 10;
     Caption(b, form.Label13, page, 88);
-    b.Edit(form.Edit1, page, Box(110, 88, 90, kRowHeight));
-    b.Label(form.Label5, page, Box(206, 91, 120, 16));
+    b.Edit(form.Edit1, page, Box(kField, 88, 90, kRowHeight));
+    b.Label(form.Label5, page, Box(kField + 96, 91, 120, 16));
     Caption(b, form.Label24, page, 113);
-    b.Edit(form.Edit5, page, Box(110, 113, right - 110, kRowHeight));
+    b.Edit(form.Edit5, page, Box(kField, 113, right - kField, kRowHeight));
     Caption(b, form.Label12, page, 138);
-    b.Edit(form.Edit4, page, Box(110, 138, 40, kRowHeight));
-    b.Button(form.BitBtn17, page, Box(156, 137, 64, 23));
-    b.Label(form.Label9, page, Box(226, 141, 100, 16), SS_LEFTNOWORDWRAP);
-    b.Label(form.Label11, page, Box(330, 141, right - 330, 16), SS_LEFTNOWORDWRAP);
+    b.Edit(form.Edit4, page, Box(kField, 138, 40, kRowHeight));
+    b.Button(form.BitBtn17, page, Box(kField + 46, 137, 64, 23));
+    b.Label(form.Label9, page, Box(kField + 116, 141, 96, 16), SS_LEFTNOWORDWRAP);
+    b.Label(form.Label11, page, Box(kField + 216, 141, right - kField - 216, 16), SS_LEFTNOWORDWRAP);
     Caption(b, form.Label6, page, 165);
-    b.Edit(form.Edit6, page, Box(110, 165, 236, kRowHeight));
-    b.Label(form.Label1, page, Box(352, 168, right - 352, 16));
+    b.Edit(form.Edit6, page, Box(kField, 165, kFieldWidth, kRowHeight));
+    b.Label(form.Label1, page, Box(kNote, 168, right - kNote, 16), SS_LEFTNOWORDWRAP);
     b.Button(form.BitBtn15, page, Box(10, 189, 60, 23));
-    b.Edit(form.Edit8, page, Box(110, 190, 236, kRowHeight));
-    b.Label(form.Label8, page, Box(352, 193, right - 352, 16));
-    b.Edit(form.Edit11, page, Box(110, 215, 236, kRowHeight));
-    b.Label(form.Label29, page, Box(352, 218, right - 352, 16));
+    b.Edit(form.Edit8, page, Box(kField, 190, kFieldWidth, kRowHeight));
+    b.Label(form.Label8, page, Box(kNote, 193, right - kNote, 16), SS_LEFTNOWORDWRAP);
+    b.Edit(form.Edit11, page, Box(kField, 215, kFieldWidth, kRowHeight));
+    b.Label(form.Label29, page, Box(kNote, 218, right - kNote, 16), SS_LEFTNOWORDWRAP);
     Caption(b, form.Label7, page, 242);
-    b.Edit(form.Edit7, page, Box(110, 242, 236, kRowHeight));
-    b.Button(form.BitBtn14, page, Box(352, 241, right - 352, 23));
-    b.Label(form.Label16, page, Box(110, 266, right - 110, 16), SS_LEFTNOWORDWRAP);
+    b.Edit(form.Edit7, page, Box(kField, 242, kFieldWidth, kRowHeight));
+    b.Button(form.BitBtn14, page, Box(kNote, 241, right - kNote, 23));
+    b.Label(form.Label16, page, Box(kField, 266, right - kField, 16), SS_LEFTNOWORDWRAP);
 }
 
 // The maintenance buttons, as rows of a four-column grid: {button, columns it spans}.

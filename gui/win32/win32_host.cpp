@@ -25,6 +25,13 @@ LRESULT CALLBACK NameAnswers(int code, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
+void Dispatch(MSG& message) {
+    if (HWND root = GetAncestor(message.hwnd, GA_ROOT); root && IsDialogMessageW(root, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
 void PumpMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -32,8 +39,7 @@ void PumpMessages() {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        Dispatch(message);
     }
 }
 

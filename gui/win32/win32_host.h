@@ -25,6 +25,8 @@ private:
     std::function<void()> beforeEvents_;
 };
 
+// Hands one message to its window; keys that move between controls (Tab) move the focus.
+void Dispatch(MSG& message);
 // Dispatches every message waiting for this thread. A quit request seen on the way is put back
 // for the loop that waits for it.
 void PumpMessages();

@@ -33,10 +33,8 @@ int RunWindow(int&, char**, const Settings& settings, platform::Platform& os, co
     if (choices.fill)
         choices.fill(form);
     MSG message;
-    while (!window.Closed() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    while (!window.Closed() && GetMessageW(&message, nullptr, 0, 0) > 0)
+        winui::Dispatch(message);
     if (const auto stop = os.system.PendingStop())
         return stop->exitStatus;
     return 0;

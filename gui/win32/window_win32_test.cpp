@@ -6,6 +6,7 @@
 #include "gui/win32/win32_host.h"
 #include "platform/host_platform.h"
 #include "platform/win32/wide.h"
+#include "tests/support/stoppable_system.h"
 #include "text/encoding.h"
 
 #include <commctrl.h>
@@ -124,7 +125,12 @@ protected:
         settings.publicAddressUrl = "http://127.0.0.1:" + Environment("OLV_CLOSED_PORT", "9") + "/";
         platform::CompleteSettings(settings);
         os = platform::MakeHostPlatform(settings);
-        form = std::make_unique<app::TForm1>(app::Services{os->Services(), host, settings});
+        const platform::Platform& real = os->Services();
+        system = std::make_unique<test::StoppableSystem>(real.system);
+        services = std::make_unique<platform::Platform>(
+            platform::Platform{real.files, real.processes, real.clock, real.http, *system, real.ftp, real.zip,
+                               real.registry, real.odbcInstaller, real.database, real.network});
+        form = std::make_unique<app::TForm1>(app::Services{*services, host, settings});
         form->passMilliseconds = 0;
         window = std::make_unique<MainWindow>(*form, host);
         window->Start();
@@ -237,6 +243,8 @@ protected:
     Settings settings;
     Win32Host host;
     std::unique_ptr<platform::HostPlatform> os;
+    std::unique_ptr<test::StoppableSystem> system;
+    std::unique_ptr<platform::Platform> services;
     std::unique_ptr<app::TForm1> form;
     std::unique_ptr<MainWindow> window;
 };
@@ -317,6 +325,30 @@ TEST_F(Win32WindowTest, TodosAndEstacaoGoThroughTheModel) {
     EXPECT_EQ(SendMessageW(Find("PageControl1"), TCM_GETCURSEL, 0, 0), 1);
     Type(Find("Edit5"), "\\\\SERVIDOR\\c");
     EXPECT_EQ(form->Edit5.Text(), "\\\\SERVIDOR\\c");
+    Screenshot("configuracoes");
+}
+
+// A stop requested from outside (the system's end of the session) ends the run as closing does,
+// without asking, and the window closes after it; while idle the window closes at once.
+TEST_F(Win32WindowTest, AStopRequestDuringARunEndsTheRunThenCloses) {
+    Open();
+    ChooseOptions({&form->CheckBox3, &form->CheckBox5});
+    Install([this] {
+        if (!form->RunInProgress() || system->stop)
+            return;
+        system->stop = platform::StopRequest{"pedido de término", 143};
+        Sleep(150); // past the window's next look for a stop request
+        PumpMessages();
+    });
+    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Interrupted);
+    EXPECT_EQ(form->RichEdit1.log.Last(), "*** Instalação interrompida: pedido de término");
+    EXPECT_TRUE(window->Closed());
+}
+
+TEST_F(Win32WindowTest, AStopRequestWhileIdleClosesTheWindow) {
+    Open();
+    system->stop = platform::StopRequest{"pedido de término", 143};
+    EXPECT_TRUE(PumpUntil([this] { return window->Closed(); }, 10));
 }
 
 TEST_F(Win32WindowTest, FecharClosesWhenIdleWithoutAsking) {
