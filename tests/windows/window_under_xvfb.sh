@@ -28,11 +28,14 @@ wait_for "$work/port" "${children[-1]}" || fail "o servidor FTP de teste não ab
 export OLV_FTP_PORT=$(cat "$work/port")
 export OLV_CLOSED_PORT=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 
-# A display of this run's own: Xvfb picks a free number and tells it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-children+=($!)
-wait_for "$work/display" "${children[-1]}" || fail "o Xvfb não abriu: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(tr -d '\n' <"$work/display")
+# The display of the run (scripts/windows starts one for the whole prefix, so that Wine's desktop
+# has it too); started alone, one of its own: Xvfb picks a free number and tells it.
+if [ -z "${DISPLAY:-}" ]; then
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    children+=($!)
+    wait_for "$work/display" "${children[-1]}" || fail "o Xvfb não abriu: $(cat "$work/xvfb.log")"
+    export DISPLAY=:$(tr -d '\n' <"$work/display")
+fi
 # Wine draws the windows' frames itself (there is no window manager): the pictures show the caption.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 
