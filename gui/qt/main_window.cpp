@@ -22,7 +22,7 @@ constexpr int kStopWatchMilliseconds = 100;
 } // namespace
 
 MainWindow::MainWindow(app::TForm1& form, QtHost& host)
-    : form_(form), host_(host), bindings_(std::make_unique<Bindings>(form)) {
+    : form_(form), host_(host), bindings_(std::make_unique<Bindings>(form)), flow_(form) {
     setWindowTitle(ToQString(form_.caption));
     const FirstTab first = BuildFirstTab(form_, *bindings_, this);
     QWidget* second = BuildSecondTab(form_, *bindings_, this);
@@ -55,44 +55,24 @@ void MainWindow::Start() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (closeAfterRun_ && form_.RunInProgress())
-        return; // already agreed to; the run is on its way out
-    if (!form_.FormCloseQuery())
-        return;
-    if (form_.RunInProgress()) {
-        // The run is still on the stack: it stops at its next step, and the window closes when
-        // its handler returns.
-        closeAfterRun_ = true;
-        return;
-    }
-    form_.FormClose();
-    event->accept();
+    if (flow_.MayClose())
+        event->accept();
 }
 
 void MainWindow::RunEnded() {
-    if (form_.LastRunOutcome() == app::LastRun::Aborted)
-        form_.PintaPalavras();
-    CloseIfRequested();
+    if (flow_.RunEnded())
+        close();
 }
 
 void MainWindow::CheckStopRequest() {
-    const auto stop = form_.Os().system.PendingStop();
-    if (!stop)
+    const auto stop = flow_.CheckStopRequest();
+    if (stop == app::WindowFlow::Stop::None)
         return;
     stopWatch_->stop();
     // A box waiting for an answer would hold the run; it gets the answer of its close box.
     if (QWidget* box = QApplication::activeModalWidget())
         box->close();
-    if (!form_.RunInProgress()) {
-        close();
-        return;
-    }
-    form_.RequestStop(stop->name);
-    closeAfterRun_ = true;
-}
-
-void MainWindow::CloseIfRequested() {
-    if (closeAfterRun_ && !form_.RunInProgress())
+    if (stop == app::WindowFlow::Stop::CloseNow)
         close();
 }
 

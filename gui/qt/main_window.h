@@ -2,6 +2,7 @@
 // The main window: the form's two pages, bound to the form's model. Closing goes through the
 // form, which may refuse or, during a run, let the run stop before the window closes.
 #include "app/form.h"
+#include "app/window_flow.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -28,18 +29,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // After "Instalar": an aborted run leaves lines no painting reached; a close accepted
-    // during the run happens now.
     void RunEnded();
-    void CloseIfRequested();
-    // A stop requested from outside leaves the run as closing the window does, without asking.
     void CheckStopRequest();
 
     app::TForm1& form_;
     QtHost& host_;
     std::unique_ptr<Bindings> bindings_;
     LogView* log_ = nullptr;
-    bool closeAfterRun_ = false;
+    app::WindowFlow flow_;
     QTimer* stopWatch_ = nullptr;
 };
 

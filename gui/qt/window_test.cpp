@@ -6,11 +6,13 @@
 #include "gui/qt/qt_host.h"
 #include "tests/support/closed_port.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/stoppable_system.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -109,21 +111,7 @@ private:
     QTimer timer_;
 };
 
-// The system's facts, with a stop request from outside that comes when a test says so.
-class StoppableSystem : public platform::SystemInfo {
-public:
-    explicit StoppableSystem(platform::SystemInfo& real) : real_(real) {}
-    std::string ComputerName() override { return real_.ComputerName(); }
-    std::string ProgramPath() override { return real_.ProgramPath(); }
-    std::string ProgramFolder() override { return real_.ProgramFolder(); }
-    bool HasDisplay() override { return real_.HasDisplay(); }
-    void TrimWorkingSet() override { real_.TrimWorkingSet(); }
-    std::optional<platform::StopRequest> PendingStop() override { return stop; }
-    std::optional<platform::StopRequest> stop;
-
-private:
-    platform::SystemInfo& real_;
-};
+using test::StoppableSystem;
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -634,6 +622,49 @@ TEST_F(WindowTest, MapearShowsBothResultsInOneBox) {
     ASSERT_EQ(answerer.texts.size(), 1);
     EXPECT_EQ(answerer.texts.front().toStdString(),
               "*** Err=1200 ATENÇÃO Letra inválida na rede.\nNão encontrei 1:\\olvaxen\\dat\\dtvdat_s.cdd");
+}
+
+// The scenario the Win32 window's test runs too (tests/windows/window_under_xvfb.sh), against
+// the server it starts: a workstation's first installation of the programs and schemas. The
+// run's lines and the gauges go to OLV_WINDOW_RESULT for the comparison of the two windows.
+TEST_F(WindowTest, WindowsComparisonScenario) {
+    const QString port = qEnvironmentVariable("OLV_FTP_PORT");
+    const QString result = qEnvironmentVariable("OLV_WINDOW_RESULT");
+    if (port.isEmpty() || result.isEmpty())
+        GTEST_SKIP() << "only beside the Win32 window's test, which starts the server";
+    drives.settings.ftpHost = "127.0.0.1";
+    drives.settings.ftpPort = port.toInt();
+    drives.settings.ftpPassword = "olvaxen-teste";
+    drives.settings.ftpConnectSeconds = 5;
+    drives.settings.publicAddressUrl =
+        "http://127.0.0.1:" + qEnvironmentVariable("OLV_CLOSED_PORT").toStdString() + "/";
+    for (const int folder : {16, 9}) // the desktop and Send To, as a Windows user has them
+        std::filesystem::create_directories(drives.Host(drives.settings.specialFolders.at(folder)));
+    Open();
+    Click(RadioItem("RadioGroup2", "Estação"));
+    auto* server = Find<QLineEdit>("Edit5");
+    server->clear();
+    QTest::keyClicks(server, "\\\\SERVIDOR\\c");
+    ShowTab(1);
+    Click(Find<QCheckBox>("CheckBox15"));
+    for (const char* name : {"CheckBox3", "CheckBox5", "CheckBox7"})
+        Click(Find<QCheckBox>(name));
+    ShowTab(0);
+    for (const char* name : {"CheckBox22", "CheckBox24", "CheckBox25"})
+        Click(Find<QCheckBox>(name));
+    BoxAnswerer answerer("OK");
+    Click(Find<QPushButton>("BitBtn1"));
+
+    ASSERT_NE(form->LastRunOutcome(), app::LastRun::Aborted);
+    const QString text = Log()->toPlainText();
+    QFile out(result);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.mid(text.indexOf("*Início: ")).toUtf8());
+    out.write(QString("Gauge1=%1 Gauge2=%2 Gauge3=%3\n")
+                  .arg(Find<QProgressBar>("Gauge1")->value())
+                  .arg(Find<QProgressBar>("Gauge2")->value())
+                  .arg(Find<QProgressBar>("Gauge3")->value())
+                  .toUtf8());
 }
 
 } // namespace

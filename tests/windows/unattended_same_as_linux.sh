@@ -6,31 +6,10 @@
 #   unattended_same_as_linux.sh SOURCE_DIR WINE WINDOWS_PROGRAM LINUX_PROGRAM SETUP_LIBRARY
 set -euo pipefail
 source_dir=$1 wine=$2 windows_program=$3 linux_program=$4 setup_library=$5
-# The Windows run installs into C:\OLVAXEN of the Wine prefix: only a throwaway one will do.
-[ "${OLV_THROWAWAY_PREFIX:-}" = 1 ] && [ -n "${WINEPREFIX:-}" ] ||
-    { echo "*** rode por scripts/windows (prefixo do Wine descartável)" >&2; exit 1; }
+source "$source_dir/tests/windows/fresh_prefix.sh"
+fresh_prefix "$wine"
 drive_c=$WINEPREFIX/drive_c
-rm -rf "$drive_c/olvaxen" "$drive_c/OLVAXEN"
-rm -f "$drive_c"/users/*/Desktop/*.[lL][nN][kK] "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/SendTo/*.[lL][nN][kK]
-for key in 'HKCU\Software\ODBC\ODBC.INI\DTVDAT' 'HKLM\Software\ODBC\ODBC.INI\DTVDAT' \
-    'HKLM\Software\WOW6432Node\ODBC\ODBC.INI\DTVDAT'; do
-    "$wine" reg delete "$key" /f >/dev/null 2>&1 || true
-done
-work=$(mktemp -d)
-server=
-cleanup() {
-    if [ -n "$server" ]; then
-        kill "$server" 2>/dev/null || true
-        wait "$server" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-fail() {
-    echo "*** $*" >&2
-    exit 1
-}
+source "$source_dir/tests/windows/script_helpers.sh"
 
 # The programs run from here: the Windows one leaves a copy of itself beside it when it ends.
 mkdir -p "$work/programs"
@@ -43,6 +22,7 @@ windows_program=$work/programs/Instalador\ Olvaxen.exe linux_program=$work/progr
 /usr/bin/python3 "$source_dir/scripts/ftp_fixture.py" --root "$work/root" --port-file "$work/port" --quiet \
     >"$work/server.log" 2>&1 &
 server=$!
+children+=("$server")
 for _ in $(seq 1 600); do
     [ -s "$work/port" ] && break
     kill -0 "$server" 2>/dev/null || fail "$(cat "$work/server.log")"
@@ -84,14 +64,7 @@ INSTALADOR_TESTE_PASSO_MS=0 "$wine" "$windows_program" --configuracoes "$(window
 [ "$linux_status" = "$windows_status" ] && [ "$linux_status" -le 3 ] && [ "$linux_status" != 1 ] &&
     [ "$linux_status" != 2 ] || fail "saídas $linux_status (Linux) e $windows_status (Windows): $(cat "$work/windows.log")"
 
-# Times and dates differ from run to run; the identification line after the start names the
-# computer as each system does (Windows cuts a long name to 15 letters); the Linux program adds
-# its host path to the saved log's, which on Windows is the path itself.
-normal() {
-    tr -d '\r' <"$1" | sed -E -e '/^\*Início: /{s/.*/*Início: {...}/;n;s/.*/{identificação}/}' \
-        -e 's/(Tempo decorrido: ).*/\1{...}/' -e 's/f[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{6}\.txt/f{...}.txt/g' \
-        -e 's/^(  Log salvo em: .*\.txt) \(.*\)$/\1/'
-}
+source "$source_dir/tests/windows/normal_log.sh"
 if ! diff -u <(normal "$work/linux.log") <(normal "$work/windows.log") >"$work/diff"; then
     cat "$work/diff" >&2
     fail "os logs do Linux e do Windows diferem"

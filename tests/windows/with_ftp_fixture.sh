@@ -8,22 +8,13 @@
 set -euo pipefail
 source_dir=$1 wine=$2
 shift 2
-work=$(mktemp -d)
-server= pages=
-cleanup() {
-    for child in $server $pages; do
-        kill "$child" 2>/dev/null || true
-        wait "$child" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+source "$source_dir/tests/windows/script_helpers.sh"
 
 mkdir -p "$work/root"
 /usr/bin/python3 "$source_dir/scripts/ftp_fixture.py" --root "$work/root" --port-file "$work/port" \
     --transcript "$work/transcript" --auth-delay 0.2 --quiet ${OLV_FIXTURE_OPTIONS:-} >"$work/server.log" 2>&1 &
 server=$!
+children+=("$server")
 for _ in $(seq 1 600); do
     [ -s "$work/port" ] && break
     kill -0 "$server" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
@@ -35,6 +26,7 @@ mkdir -p "$work/pages"
 printf 'Current IP Address: 10.1.2.3' >"$work/pages/ip"
 /usr/bin/python3 -u -m http.server --bind 127.0.0.1 --directory "$work/pages" 0 >"$work/pages.log" 2>&1 &
 pages=$!
+children+=("$pages")
 for _ in $(seq 1 600); do
     grep -q ' port [0-9]' "$work/pages.log" && break
     kill -0 "$pages" 2>/dev/null || { cat "$work/pages.log" >&2; exit 1; }

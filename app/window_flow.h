@@ -1,0 +1,28 @@
+#pragma once
+// What every window does around the form's own handlers, whatever its toolkit: closing while a
+// run is in progress, the end of a run, and a stop requested from outside. The view only acts
+// on the answers.
+#include "app/form.h"
+
+namespace olv::app {
+
+class WindowFlow {
+public:
+    explicit WindowFlow(TForm1& form) : form_(form) {}
+
+    // The close box, "Fechar" or the system asks the window to close: whether it closes now.
+    // A close agreed to during a run waits for the run's handler to return.
+    bool MayClose();
+    // After the handler of "Instalar" has returned: whether a close agreed to meanwhile is due now.
+    bool RunEnded();
+
+    enum class Stop { None, CloseNow, CloseAfterRun };
+    // A stop requested from outside leaves the run as closing the window does, without asking.
+    Stop CheckStopRequest();
+
+private:
+    TForm1& form_;
+    bool closeAfterRun_ = false;
+};
+
+} // namespace olv::app

@@ -1,0 +1,27 @@
+#pragma once
+// The check list: one row with a tick box per item. When shown it lies in front of the lower
+// panel's other controls, over the larger part of the panel above or below the button that
+// shows and hides it, so that button stays reachable.
+#include "app/controls.h"
+#include "platform/win32/windows_api.h"
+
+namespace olv::winui {
+
+class CheckListView {
+public:
+    CheckListView(app::CheckListBox& model, HWND parent);
+    HWND Window() const { return window_; }
+    // Draws the model's rows and ticks again.
+    void Refresh();
+    // Where the list lies: the larger part of `panel` above or below `toggle` (parent coordinates).
+    void Place(RECT panel, RECT toggle);
+    // A tick changed by the user goes to the model.
+    void Notified(const NMHDR& header);
+
+private:
+    app::CheckListBox& model_;
+    HWND window_;
+    bool refreshing_ = false;
+};
+
+} // namespace olv::winui

@@ -1,0 +1,38 @@
+#pragma once
+// How the model's colours and fonts become Windows' own: colour values, fonts and brushes made
+// once and kept for the window's life.
+#include "app/controls.h"
+#include "platform/win32/windows_api.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace olv::winui {
+
+// The toolkit's and the system's own colours give no colour of ours.
+std::optional<COLORREF> OwnColor(app::Rgb color);
+COLORREF ToColorRef(app::Rgb color);
+// The installed outline font of that name, or the one that stands in for it.
+std::wstring InstalledFace(const std::string& name);
+// Tooltip lines become one text with line breaks.
+std::wstring JoinLines(const std::vector<std::string>& lines);
+
+class Look {
+public:
+    Look() = default;
+    ~Look();
+    Look(const Look&) = delete;
+    Look& operator=(const Look&) = delete;
+
+    HFONT Font(const app::FontStyle& style);
+    HBRUSH Brush(COLORREF color);
+
+private:
+    std::map<std::tuple<std::string, int, bool, bool>, HFONT> fonts_;
+    std::map<COLORREF, HBRUSH> brushes_;
+};
+
+} // namespace olv::winui

@@ -1,0 +1,199 @@
+// "Instalação": the banner, the kind of installation, the shortcuts, "Instalar", the progress
+// bars and the run log, which takes whatever height the window has left. "Configurações
+// avançadas": the advice panel above; below it the site fields, the data source displays, the
+// maintenance buttons and the options of the run, with the check list over them when shown.
+#include "gui/win32/pages.h"
+
+#include "gui/win32/check_list.h"
+#include "gui/win32/pictures.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace olv::winui {
+namespace {
+
+constexpr COLORREF kBannerColor = RGB(0x20, 0x40, 0x5E);
+constexpr int kGaugeWidth = 423;
+constexpr int kWaitLineBottom = 338; // the log starts here while the wait line shows
+constexpr int kTransferBottom = 313; // and here otherwise
+constexpr int kRowHeight = 21;
+
+RECT Box(int left, int top, int width, int height) {
+    return {left, top, left + width, top + height};
+}
+
+int Width(HWND window) {
+    RECT area;
+    GetClientRect(window, &area);
+    return area.right;
+}
+
+void Banner(app::TForm1& form, Bindings& b, HWND page, int width) {
+    b.Fill(page, Box(4, 4, width - 8, 58), kBannerColor);
+    b.SetBehind(form.Label20, kBannerColor);
+    b.SetBehind(form.Label31, kBannerColor);
+    b.Label(form.Label20, page, Box(8, 6, width - 16, 34), SS_CENTER);
+    b.Label(form.Label31, page, Box(8, 42, width - 16, 16), SS_CENTER);
+    b.Label(form.Label10, page, Box(4, 66, width - 8, 16), SS_CENTER);
+}
+
+// The three desktop shortcuts: a bare box beside its label.
+void Shortcuts(app::TForm1& form, Bindings& b, HWND page) {
+    const std::pair<app::CheckBox*, app::Label*> rows[] = {
+        {&form.CheckBox22, &form.Label25}, {&form.CheckBox24, &form.Label26}, {&form.CheckBox25, &form.Label27}};
+    int top = 126;
+    for (const auto& [box, caption] : rows) {
+        b.CheckBox(*box, page, Box(196, top, 16, 18));
+        b.Label(*caption, page, Box(216, top + 2, 120, 16));
+        top += 22;
+    }
+}
+
+void Gauges(app::TForm1& form, Bindings& b, HWND page, int width) {
+    const std::pair<app::Label*, app::Gauge*> rows[] = {
+        {&form.Label14, &form.Gauge2}, {&form.Label21, &form.Gauge1}, {&form.Label22, &form.Gauge3}};
+    const int left = (width - kGaugeWidth) / 2;
+    int top = 188;
+    for (const auto& [caption, gauge] : rows) {
+        b.Label(*caption, page, Box(left, top, kGaugeWidth, 14));
+        b.Gauge(*gauge, page, Box(left, top + 15, kGaugeWidth, 18));
+        top += 36;
+    }
+    b.Label(form.Label23, page, Box(left, 296, 270, 14), SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
+    b.Label(form.Label2, page, Box(left + 276, 296, kGaugeWidth - 276, 14), SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS);
+    // Shown only while the run waits for a setup program.
+    b.Label(form.Label32, page, Box(left, 318, 315, 14), SS_LEFTNOWORDWRAP);
+    b.Button(form.BitBtn21, page, Box(width - 110, 314, 104, 22));
+}
+
+void AdvicePanel(app::TForm1& form, Bindings& b, HWND page, int width) {
+    b.Panel(form.Panel1, page, Box(4, 4, width - 8, 72));
+    b.Label(form.Label19, page, Box(10, 9, width - 150, 62));
+    b.Button(form.Button1, page, Box(width - 132, 12, 122, 24));
+    b.Button(form.BitBtn20, page, Box(width - 132, 42, 122, 24));
+}
+
+void Caption(Bindings& b, app::Label& label, HWND page, int top) {
+    b.Label(label, page, Box(10, top + 3, 104, 16), SS_LEFTNOWORDWRAP);
+}
+
+// Install root, server, drive letter and the data dictionaries, in three columns: caption,
+// field, and a button or note beside the field.
+void SiteFields(app::TForm1& form, Bindings& b, HWND page, int width) {
+    constexpr int kField = 116; // where the fields start
+    constexpr int kNote = 342;  // and the notes beside them
+    constexpr int kFieldWidth = kNote - 4 - kField;
+    const int right = width - 10;
+    Caption(b, form.Label13, page, 88);
+    b.Edit(form.Edit1, page, Box(kField, 88, 90, kRowHeight));
+    b.Label(form.Label5, page, Box(kField + 96, 91, 120, 16));
+    Caption(b, form.Label24, page, 113);
+    b.Edit(form.Edit5, page, Box(kField, 113, right - kField, kRowHeight));
+    Caption(b, form.Label12, page, 138);
+    b.Edit(form.Edit4, page, Box(kField, 138, 40, kRowHeight));
+    b.Button(form.BitBtn17, page, Box(kField + 46, 137, 64, 23));
+    b.Label(form.Label9, page, Box(kField + 116, 141, 96, 16), SS_LEFTNOWORDWRAP);
+    b.Label(form.Label11, page, Box(kField + 216, 141, right - kField - 216, 16), SS_LEFTNOWORDWRAP);
+    Caption(b, form.Label6, page, 165);
+    b.Edit(form.Edit6, page, Box(kField, 165, kFieldWidth, kRowHeight));
+    b.Label(form.Label1, page, Box(kNote, 168, right - kNote, 16), SS_LEFTNOWORDWRAP);
+    b.Button(form.BitBtn15, page, Box(10, 189, 60, 23));
+    b.Edit(form.Edit8, page, Box(kField, 190, kFieldWidth, kRowHeight));
+    b.Label(form.Label8, page, Box(kNote, 193, right - kNote, 16), SS_LEFTNOWORDWRAP);
+    b.Edit(form.Edit11, page, Box(kField, 215, kFieldWidth, kRowHeight));
+    b.Label(form.Label29, page, Box(kNote, 218, right - kNote, 16), SS_LEFTNOWORDWRAP);
+    Caption(b, form.Label7, page, 242);
+    b.Edit(form.Edit7, page, Box(kField, 242, kFieldWidth, kRowHeight));
+    b.Button(form.BitBtn14, page, Box(kNote, 241, right - kNote, 23));
+    b.Label(form.Label16, page, Box(kField, 266, right - kField, 16), SS_LEFTNOWORDWRAP);
+}
+
+// The maintenance buttons, as rows of a four-column grid: {button, columns it spans}.
+void MaintenanceButtons(app::TForm1& form, Bindings& b, HWND page, int width) {
+    const std::vector<std::vector<std::pair<app::Button*, int>>> rows = {
+        {{&form.BitBtn3, 2}, {&form.BitBtn16, 2}},
+        {{&form.Button2, 2}, {&form.BitBtn18, 2}},
+        {{&form.BitBtn10, 1}, {&form.BitBtn11, 1}, {&form.BitBtn7, 1}, {&form.BitBtn8, 1}},
+        {{&form.BitBtn9, 1}, {&form.BitBtn13, 1}, {&form.BitBtn4, 1}, {&form.BitBtn12, 1}},
+    };
+    const int column = (width - 20) / 4;
+    int top = 286;
+    for (const auto& row : rows) {
+        int left = 10;
+        for (const auto& [button, span] : row) {
+            b.Button(*button, page, Box(left, top, column * span - 3, 24));
+            left += column * span;
+        }
+        top += 26;
+    }
+}
+
+// "Todos" above the twelve options it sets, in three columns; the middle one holds the short captions.
+void Options(app::TForm1& form, Bindings& b, HWND page, int width) {
+    constexpr int kColumns = 3;
+    constexpr int kShare[kColumns] = {39, 22, 39}; // percent of the width
+    b.CheckBox(form.CheckBox15, page, Box(10, 392, 140, 20));
+    const auto options = app::OptionsSetByTodos(form);
+    const int perColumn = static_cast<int>((options.size() + kColumns - 1) / kColumns);
+    int left = 10;
+    for (int column = 0; column < kColumns; ++column) {
+        const int columnWidth = (width - 20) * kShare[column] / 100;
+        for (int row = 0; row < perColumn; ++row) {
+            const size_t i = static_cast<size_t>(column * perColumn + row);
+            if (i < options.size())
+                b.CheckBox(*options[i], page, Box(left, 413 + row * 20, columnWidth - 2, 20));
+        }
+        left += columnWidth;
+    }
+}
+
+RECT PlaceIn(HWND window, HWND parent) {
+    RECT area;
+    GetWindowRect(window, &area);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
+} // namespace
+
+void BuildFirstPage(app::TForm1& form, Bindings& b, HWND page, Pages& pages) {
+    const int width = Width(page);
+    b.SetBackdrop(page, kFirstPageColor);
+    Banner(form, b, page, width);
+    // "1ª Instalação" needs more room than "Servidor" and "Estação".
+    const int kinds = (width - 18) * 4 / 7;
+    b.RadioGroup(form.RadioGroup1, page, Box(6, 86, kinds, 30));
+    b.RadioGroup(form.RadioGroup2, page, Box(12 + kinds, 86, width - 18 - kinds, 30));
+    SetPicture(b.Button(form.BitBtn1, page, Box(6, 122, 182, 60)), Picture::Confirm, 32);
+    Shortcuts(form, b, page);
+    SetPicture(b.Button(form.BitBtn19, page, Box(width - 86, 154, 80, 28)), Picture::Close, 16);
+    Gauges(form, b, page, width);
+    pages.log = std::make_unique<LogView>(form.RichEdit1, page, Box(4, kTransferBottom, width - 8, 100));
+    b.Bind(
+        form.RichEdit1, pages.log->Window(), [log = pages.log.get()] { log->Restyle(); }, false);
+}
+
+void BuildSecondPage(app::TForm1& form, Bindings& b, HWND page, Pages& pages) {
+    const int width = Width(page);
+    AdvicePanel(form, b, page, width);
+    pages.lowerPanel = b.Panel(form.Panel2, page, Box(4, 80, width - 8, 420));
+    SiteFields(form, b, page, width);
+    MaintenanceButtons(form, b, page, width);
+    Options(form, b, page, width);
+    // The hidden lists hold data for the handlers.
+    b.ListBox(form.ListBox1, page, Box(10, 300, 100, 60));
+    b.ListBox(form.ListBox2, page, Box(120, 300, 100, 60));
+    pages.checkList = std::make_unique<CheckListView>(form.CheckListBox1, page);
+    b.Bind(form.CheckListBox1, pages.checkList->Window(), [list = pages.checkList.get()] { list->Refresh(); });
+}
+
+void LayoutPages(app::TForm1& form, Bindings& b, Pages& pages, SIZE size) {
+    const bool waiting = form.Label32.Visible() || form.BitBtn21.Visible();
+    const int top = waiting ? kWaitLineBottom : kTransferBottom;
+    MoveWindow(pages.log->Window(), 4, top, size.cx - 8, std::max(40L, size.cy - top - 4), TRUE);
+    MoveWindow(pages.lowerPanel, 4, 80, size.cx - 8, std::max(100L, size.cy - 84), TRUE);
+    pages.checkList->Place(PlaceIn(pages.lowerPanel, pages.second), PlaceIn(b.WindowOf("BitBtn4"), pages.second));
+}
+
+} // namespace olv::winui

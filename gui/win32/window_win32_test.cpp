@@ -1,0 +1,461 @@
+// The Win32 window under Wine, opened in this process and driven by window messages as a user's
+// clicks would, against the FTP fixture the wrapper starts (OLV_FTP_PORT, OLV_CLOSED_PORT).
+// Pictures of the window go to OLV_SCREENSHOTS_BMP; the wrapper turns them into PNG files.
+#include "gui/win32/check_list.h"
+#include "gui/win32/main_window.h"
+#include "gui/win32/win32_host.h"
+#include "platform/host_platform.h"
+#include "platform/win32/wide.h"
+#include "tests/support/stoppable_system.h"
+#include "text/encoding.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <richedit.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace olv::winui {
+namespace {
+
+using platform::win32::Narrow;
+using platform::win32::Wide;
+
+std::string Environment(const char* name, const std::string& fallback = "") {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::string TextOf(HWND window) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
+}
+
+// The question or message of a message box: its longest text.
+std::string BoxText(HWND box) {
+    std::string longest;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == L"Static" && TextOf(child).size() > longest.size())
+            longest = TextOf(child);
+    }
+    return longest;
+}
+
+// Runs the message loop until `until` holds, for a bounded time; false when the time ran out.
+bool PumpUntil(const std::function<bool()>& until, int seconds = 240) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+    while (!until()) {
+        if (GetTickCount64() > end)
+            return false;
+        PumpMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// Something to do each time the run lets messages be processed, through a timer of the thread.
+class DuringRun {
+public:
+    explicit DuringRun(std::function<void()> action) {
+        current_ = std::move(action);
+        timer_ = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { current_(); });
+    }
+    ~DuringRun() {
+        KillTimer(nullptr, timer_);
+        current_ = {};
+    }
+    DuringRun(const DuringRun&) = delete;
+    DuringRun& operator=(const DuringRun&) = delete;
+
+private:
+    static inline std::function<void()> current_;
+    UINT_PTR timer_;
+};
+
+// The window as it is drawn now, frame included, into a 24-bit BMP file.
+void SaveBitmap(HWND window, const std::string& path) {
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    HDC source = GetWindowDC(window);
+    HDC memory = CreateCompatibleDC(source);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    GdiFlush();
+    const DWORD rowBytes = static_cast<DWORD>((width * 3 + 3) & ~3);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    file.bfSize = file.bfOffBits + rowBytes * static_cast<DWORD>(height);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
+    out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(rowBytes) * height);
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(window, source);
+}
+
+class Win32WindowTest : public ::testing::Test {
+protected:
+    // The window over the fixture's server; `port` replaces the server's port (a closed one).
+    void Open(const std::string& port = Environment("OLV_FTP_PORT", "21")) {
+        settings.ftpHost = "127.0.0.1";
+        settings.ftpPort = std::atoi(port.c_str());
+        settings.ftpPassword = "olvaxen-teste";
+        settings.ftpConnectSeconds = 5;
+        settings.publicAddressUrl = "http://127.0.0.1:" + Environment("OLV_CLOSED_PORT", "9") + "/";
+        platform::CompleteSettings(settings);
+        os = platform::MakeHostPlatform(settings);
+        const platform::Platform& real = os->Services();
+        system = std::make_unique<test::StoppableSystem>(real.system);
+        services = std::make_unique<platform::Platform>(
+            platform::Platform{real.files, real.processes, real.clock, real.http, *system, real.ftp, real.zip,
+                               real.registry, real.odbcInstaller, real.database, real.network});
+        form = std::make_unique<app::TForm1>(app::Services{*services, host, settings});
+        form->passMilliseconds = 0;
+        window = std::make_unique<MainWindow>(*form, host);
+        window->Start();
+        PumpMessages();
+    }
+
+    HWND Find(const char* name) {
+        HWND found = window->Controls().WindowOf(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    HWND RadioItem(app::RadioGroup& group, int index) { return window->Controls().RadioItems(group).at(index); }
+    // A click as the user's: the button's own click, with the message loop running after it.
+    void Click(HWND button) {
+        SendMessageW(button, BM_CLICK, 0, 0);
+        PumpMessages();
+    }
+    void ShowTab(int index) {
+        SendMessageW(FindWindowExW(window->Handle(), nullptr, WC_TABCONTROLW, nullptr), TCM_SETCURFOCUS, index, 0);
+        PumpMessages();
+    }
+    void Type(HWND edit, const std::string& text) {
+        SetWindowTextW(edit, Wide(text).c_str());
+        PumpMessages();
+    }
+    // Only the options the scenario names, from the second tab.
+    void ChooseOptions(const std::vector<app::CheckBox*>& wanted) {
+        ShowTab(1);
+        if (form->CheckBox15.Checked())
+            Click(Find("CheckBox15"));
+        for (app::CheckBox* box : wanted)
+            Click(Find(box->Name().c_str()));
+        ShowTab(0);
+        for (const char* name : {"CheckBox22", "CheckBox24", "CheckBox25"})
+            Click(Find(name));
+    }
+    // Presses "Instalar" and lets the window run until the run has ended.
+    // A box that asks nothing (an error report) is acknowledged.
+    void Install(const std::function<void()>& duringRun = [] {}) {
+        DuringRun watch([&duringRun] {
+            duringRun();
+            if (HWND box = OpenMessageBox(); box && !GetDlgItem(box, IDYES))
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+        PostMessageW(Find("BitBtn1"), BM_CLICK, 0, 0);
+        ASSERT_TRUE(
+            PumpUntil([this] { return !form->RunInProgress() && form->LastRunOutcome() != app::LastRun::None; }));
+        PumpMessages();
+    }
+    void Screenshot(const std::string& name) {
+        const std::string folder = Environment("OLV_SCREENSHOTS_BMP");
+        if (folder.empty())
+            return;
+        RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpMessages();
+        SaveBitmap(window->Handle(), folder + "\\" + name + ".bmp");
+    }
+
+    // The rich edit's text, its paragraph marks as line feeds.
+    std::string LogText() {
+        HWND log = window->Log().Window();
+        GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
+        const auto size = SendMessageW(log, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
+        std::wstring text(static_cast<size_t>(size) + 1, L'\0');
+        GETTEXTEX get{static_cast<DWORD>(text.size() * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr, nullptr};
+        text.resize(static_cast<size_t>(
+            SendMessageW(log, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()))));
+        std::string shown = Narrow(text);
+        for (char& c : shown) {
+            if (c == '\r')
+                c = '\n';
+        }
+        return shown;
+    }
+    std::string ModelText() const {
+        std::string text;
+        for (const auto& line : form->RichEdit1.log.Lines())
+            text += line.text + "\n";
+        return text;
+    }
+    // The colour and weight the rich edit shows at the first occurrence of `words`.
+    CHARFORMAT2W FormatAt(const std::string& words) {
+        const std::wstring text = Wide(LogText());
+        const auto at = text.find(Wide(words));
+        EXPECT_NE(at, std::wstring::npos) << words;
+        HWND log = window->Log().Window();
+        CHARRANGE kept;
+        SendMessageW(log, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
+        CHARRANGE range{static_cast<LONG>(at), static_cast<LONG>(at + Wide(words).size())};
+        SendMessageW(log, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        CHARFORMAT2W format{};
+        format.cbSize = sizeof(format);
+        SendMessageW(log, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        SendMessageW(log, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&kept));
+        return format;
+    }
+    // What the tooltip of a control's window says.
+    std::string TooltipOf(HWND shown) {
+        wchar_t text[1024] = {};
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = GetParent(shown);
+        tool.uId = reinterpret_cast<UINT_PTR>(shown);
+        tool.lpszText = text;
+        SendMessageW(window->Tooltips(), TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+        return Narrow(text);
+    }
+    int GaugeShown(const char* name) { return static_cast<int>(SendMessageW(Find(name), PBM_GETPOS, 0, 0)); }
+
+    Settings settings;
+    Win32Host host;
+    std::unique_ptr<platform::HostPlatform> os;
+    std::unique_ptr<test::StoppableSystem> system;
+    std::unique_ptr<platform::Platform> services;
+    std::unique_ptr<app::TForm1> form;
+    std::unique_ptr<MainWindow> window;
+};
+
+// Every control of the model has a window of the kind that shows it, with the model's text.
+TEST_F(Win32WindowTest, EveryControlHasAWindowOfItsKindAndCaption) {
+    Open();
+    for (app::Control* control : form->AllControls()) {
+        SCOPED_TRACE(control->Name());
+        HWND shown = Find(control->Name().c_str());
+        if (!shown)
+            continue;
+        const std::wstring kind = ClassOf(shown);
+        if (auto* label = dynamic_cast<app::Label*>(control)) {
+            EXPECT_EQ(kind, L"Static");
+            EXPECT_EQ(TextOf(shown), label->Caption());
+        } else if (auto* button = dynamic_cast<app::Button*>(control)) {
+            EXPECT_EQ(kind, L"Button");
+            EXPECT_EQ(TextOf(shown), button->Caption());
+            EXPECT_EQ(GetWindowLongPtrW(shown, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+        } else if (auto* box = dynamic_cast<app::CheckBox*>(control)) {
+            EXPECT_EQ(TextOf(shown), box->Caption());
+            EXPECT_EQ(GetWindowLongPtrW(shown, GWL_STYLE) & BS_TYPEMASK, BS_CHECKBOX);
+            EXPECT_EQ(SendMessageW(shown, BM_GETCHECK, 0, 0) == BST_CHECKED, box->Checked());
+        } else if (auto* edit = dynamic_cast<app::Edit*>(control)) {
+            EXPECT_EQ(kind, L"Edit");
+            EXPECT_EQ(TextOf(shown), edit->Text());
+            EXPECT_EQ((GetWindowLongPtrW(shown, GWL_STYLE) & ES_READONLY) != 0, edit->readOnly);
+        } else if (auto* group = dynamic_cast<app::RadioGroup*>(control)) {
+            const auto& items = window->Controls().RadioItems(*group);
+            ASSERT_EQ(items.size(), group->Items().size());
+            for (size_t i = 0; i < items.size(); ++i) {
+                EXPECT_EQ(TextOf(items[i]), group->Items()[i]);
+                EXPECT_EQ(SendMessageW(items[i], BM_GETCHECK, 0, 0) == BST_CHECKED,
+                          static_cast<int>(i) == group->ItemIndex());
+            }
+        } else if (dynamic_cast<app::Gauge*>(control)) {
+            EXPECT_EQ(kind, PROGRESS_CLASSW);
+        } else if (dynamic_cast<app::RichEdit*>(control)) {
+            EXPECT_EQ(_wcsicmp(kind.c_str(), L"RICHEDIT50W"), 0) << Narrow(kind);
+        } else if (dynamic_cast<app::CheckListBox*>(control)) {
+            EXPECT_EQ(kind, WC_LISTVIEWW);
+        } else if (dynamic_cast<app::PageControl*>(control)) {
+            EXPECT_EQ(kind, WC_TABCONTROLW);
+        }
+        EXPECT_EQ((GetWindowLongPtrW(shown, GWL_STYLE) & WS_VISIBLE) != 0, control->Visible());
+        std::string hint;
+        for (const auto& line : control->hint)
+            hint += (hint.empty() ? "" : "\r\n") + line;
+        EXPECT_EQ(TooltipOf(shown), hint);
+    }
+    // A few by their literal text, so that a caption given to the wrong window shows.
+    const std::pair<const char*, const char*> literal[] = {{"BitBtn1", "Instalar"},
+                                                           {"Label14", "Progresso da Instalação Geral"},
+                                                           {"CheckBox11", "Dat Demonstração"},
+                                                           {"BitBtn19", "Fechar"},
+                                                           {"Label22", "Descompactação"}};
+    for (const auto& [name, caption] : literal)
+        EXPECT_EQ(TextOf(Find(name)), caption) << name;
+    EXPECT_EQ(TextOf(window->Handle()), form->caption);
+    RECT client;
+    GetClientRect(window->Handle(), &client);
+    EXPECT_EQ(client.right, 450);
+    EXPECT_EQ(client.bottom, 534);
+}
+
+TEST_F(Win32WindowTest, TodosAndEstacaoGoThroughTheModel) {
+    Open();
+    ShowTab(1);
+    Click(Find("CheckBox15"));
+    for (app::CheckBox* box : app::OptionsSetByTodos(*form))
+        EXPECT_EQ(SendMessageW(Find(box->Name().c_str()), BM_GETCHECK, 0, 0), BST_UNCHECKED) << box->Name();
+    EXPECT_EQ(SendMessageW(Find("CheckBox22"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    ShowTab(0);
+    Click(RadioItem(form->RadioGroup2, 1)); // "Estação" shows the second tab
+    EXPECT_EQ(form->RadioGroup2.ItemIndex(), 1);
+    EXPECT_EQ(form->PageControl1.ActivePage(), 1);
+    EXPECT_EQ(SendMessageW(Find("PageControl1"), TCM_GETCURSEL, 0, 0), 1);
+    Type(Find("Edit5"), "\\\\SERVIDOR\\c");
+    EXPECT_EQ(form->Edit5.Text(), "\\\\SERVIDOR\\c");
+    Screenshot("configuracoes");
+}
+
+// A stop requested from outside (the system's end of the session) ends the run as closing does,
+// without asking, and the window closes after it; while idle the window closes at once.
+TEST_F(Win32WindowTest, AStopRequestDuringARunEndsTheRunThenCloses) {
+    Open();
+    ChooseOptions({&form->CheckBox3, &form->CheckBox5});
+    Install([this] {
+        if (!form->RunInProgress() || system->stop)
+            return;
+        system->stop = platform::StopRequest{"pedido de término", 143};
+        Sleep(150); // past the window's next look for a stop request
+        PumpMessages();
+    });
+    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Interrupted);
+    EXPECT_EQ(form->RichEdit1.log.Last(), "*** Instalação interrompida: pedido de término");
+    EXPECT_TRUE(window->Closed());
+}
+
+TEST_F(Win32WindowTest, AStopRequestWhileIdleClosesTheWindow) {
+    Open();
+    system->stop = platform::StopRequest{"pedido de término", 143};
+    EXPECT_TRUE(PumpUntil([this] { return window->Closed(); }, 10));
+}
+
+TEST_F(Win32WindowTest, FecharClosesWhenIdleWithoutAsking) {
+    Open();
+    Click(Find("BitBtn19"));
+    EXPECT_TRUE(window->Closed());
+    EXPECT_EQ(OpenMessageBox(), nullptr);
+}
+
+// The check list lies over the lower panel, and the button that shows it stays free to hide it.
+TEST_F(Win32WindowTest, CheckListCoversTheLowerPanelAndItsButtonStaysReachable) {
+    Open();
+    ShowTab(1);
+    Click(Find("BitBtn4"));
+    HWND list = Find("CheckListBox1");
+    ASSERT_TRUE(IsWindowVisible(list));
+    RECT shown, button, panel, overlap;
+    GetWindowRect(list, &shown);
+    GetWindowRect(Find("BitBtn4"), &button);
+    GetWindowRect(Find("Panel2"), &panel);
+    EXPECT_FALSE(IntersectRect(&overlap, &shown, &button));
+    EXPECT_TRUE(IntersectRect(&overlap, &shown, &panel) && EqualRect(&overlap, &shown));
+    EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(form->CheckListBox1.items.size()));
+    Screenshot("checklist");
+    Click(Find("BitBtn4"));
+    EXPECT_FALSE(IsWindowVisible(list));
+}
+
+// A workstation's first installation of the programs and schemas, pressed in the real window.
+TEST_F(Win32WindowTest, InstalarRunsInTheWindowAndTheLogReadsBack) {
+    Open();
+    Click(RadioItem(form->RadioGroup2, 1));
+    Type(Find("Edit5"), "\\\\SERVIDOR\\c");
+    ChooseOptions({&form->CheckBox3, &form->CheckBox5, &form->CheckBox7});
+    Screenshot("antes");
+    bool disabledDuringRun = false;
+    bool downloading = false;
+    Install([&] {
+        if (!form->RunInProgress())
+            return;
+        disabledDuringRun = disabledDuringRun || !IsWindowEnabled(Find("BitBtn1"));
+        // The first pass with a file's name shown; the fixture's files come too fast to catch half-way.
+        if (!downloading && form->Label2.Caption() != "--") {
+            downloading = true;
+            Screenshot("durante-download");
+        }
+    });
+
+    EXPECT_TRUE(disabledDuringRun);
+    EXPECT_TRUE(IsWindowEnabled(Find("BitBtn1")));
+    EXPECT_NE(form->LastRunOutcome(), app::LastRun::Aborted);
+    EXPECT_EQ(LogText(), ModelText());
+    for (const char* gauge : {"Gauge1", "Gauge2", "Gauge3"})
+        EXPECT_EQ(GaugeShown(gauge), static_cast<app::Gauge*>(form->FindControl(gauge))->PercentDone()) << gauge;
+    const CHARFORMAT2W banner = FormatAt("<<< PARABENS SISTEMA INSTALADO COM SUCESSO >>>");
+    EXPECT_EQ(banner.crTextColor, RGB(0x00, 0x80, 0x00));
+    EXPECT_TRUE(banner.dwEffects & CFE_BOLD);
+    const CHARFORMAT2W start = FormatAt("*Início: ");
+    EXPECT_EQ(start.crTextColor, RGB(0x00, 0x00, 0xFF));
+    EXPECT_FALSE(start.dwEffects & CFE_BOLD);
+    Screenshot("depois");
+
+    // What the comparison with the other window reads: the run's lines and the gauges.
+    if (const std::string result = Environment("OLV_WINDOW_RESULT"); !result.empty()) {
+        std::ofstream out(result, std::ios::binary);
+        const std::string text = LogText();
+        out << text.substr(text.find("*Início: ")) << "Gauge1=" << GaugeShown("Gauge1")
+            << " Gauge2=" << GaugeShown("Gauge2") << " Gauge3=" << GaugeShown("Gauge3") << "\n";
+    }
+}
+
+TEST_F(Win32WindowTest, AnAbortedRunEndsPaintedWithInstalarBack) {
+    Open(Environment("OLV_CLOSED_PORT", "9"));
+    ChooseOptions({&form->CheckBox1}); // "Download cnx": the closed server makes it abort
+    Install();
+
+    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Aborted);
+    EXPECT_EQ(LogText(), ModelText());
+    EXPECT_EQ(FormatAt("Não Concluído").crTextColor, RGB(0xFF, 0x00, 0x00));
+    EXPECT_TRUE(IsWindowEnabled(Find("BitBtn1")));
+    Screenshot("abortada");
+}
+
+// The close box during a run asks first; "Sim" stops the run, and the window closes after it.
+TEST_F(Win32WindowTest, ClosingDuringARunAsksThenClosesAfterTheRun) {
+    Open();
+    ChooseOptions({&form->CheckBox3, &form->CheckBox5});
+    std::string question;
+    bool asked = false;
+    Install([&] {
+        if (!form->RunInProgress())
+            return;
+        HWND box = OpenMessageBox();
+        if (!asked && !box) {
+            asked = true;
+            PostMessageW(window->Handle(), WM_CLOSE, 0, 0);
+        } else if (box && GetDlgItem(box, IDYES)) {
+            question = BoxText(box);
+            EXPECT_EQ(TextOf(GetDlgItem(box, IDYES)), "Sim");
+            EXPECT_EQ(TextOf(GetDlgItem(box, IDNO)), "Não");
+            PostMessageW(box, WM_COMMAND, IDYES, 0);
+        }
+    });
+    EXPECT_EQ(question.rfind("Uma instalação está em andamento.", 0), 0u) << question;
+    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Abandoned);
+    EXPECT_TRUE(window->Closed());
+}
+
+} // namespace
+} // namespace olv::winui
