@@ -38,9 +38,10 @@ Bindings::~Bindings() {
 }
 
 HWND Bindings::Make(const wchar_t* windowClass, DWORD style, HWND parent, RECT area) {
-    return CreateWindowExW(0, windowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, area.left, area.top,
-                           area.right - area.left, area.bottom - area.top, parent, nullptr, GetModuleHandleW(nullptr),
-                           nullptr);
+    // Every control starts a group of its own, so that the arrow keys move only inside a radio group.
+    return CreateWindowExW(0, windowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP | style, area.left,
+                           area.top, area.right - area.left, area.bottom - area.top, parent, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
 }
 
 void Bindings::Bind(app::Control& model, HWND window, std::function<void()> refresh, bool setFont) {
@@ -206,7 +207,12 @@ HWND Bindings::RadioGroup(app::RadioGroup& model, HWND parent, RECT area) {
     for (int i = 0; i < count; ++i) {
         const int left = area.left + kRadioInset + (i % columns) * width;
         const int top = area.top + 4 + (i / columns) * height;
-        HWND button = Make(L"BUTTON", BS_RADIOBUTTON | WS_TABSTOP, parent, {left, top, left + width - 4, top + height});
+        HWND button =
+            Make(L"BUTTON", BS_AUTORADIOBUTTON | WS_TABSTOP, parent, {left, top, left + width - 4, top + height});
+        // Automatic radio buttons, so that an arrow key chooses as it moves (a click, which the
+        // model answers); the later items join the first one's group.
+        if (i > 0)
+            SetWindowLongPtrW(button, GWL_STYLE, GetWindowLongPtrW(button, GWL_STYLE) & ~WS_GROUP);
         SetWindowTextW(button, Wide(model.Items()[i]).c_str());
         owners_[button] = &model;
         OnCommand(button, [this, &model, i](WORD code) {

@@ -432,8 +432,35 @@ TEST_F(Win32WindowTest, AnAbortedRunEndsPaintedWithInstalarBack) {
     Screenshot("abortada");
 }
 
-// The close box during a run asks first; "Sim" stops the run, and the window closes after it.
-TEST_F(Win32WindowTest, ClosingDuringARunAsksThenClosesAfterTheRun) {
+// The arrow keys choose within a radio group, as a click does, and never leave it.
+TEST_F(Win32WindowTest, ArrowKeysChooseWithinARadioGroup) {
+    Open();
+    const int station = form->RadioGroup2.ItemIndex();
+    HWND first = RadioItem(form->RadioGroup1, 0);
+    SetFocus(first);
+    PumpMessages();
+    const std::pair<WPARAM, int> keys[] = {{VK_RIGHT, 1}, {VK_RIGHT, 0}, {VK_LEFT, 1}, {VK_DOWN, 0}};
+    for (const auto& [key, expected] : keys) {
+        PostMessageW(GetFocus(), WM_KEYDOWN, key, 0);
+        PostMessageW(GetFocus(), WM_KEYUP, key, 0);
+        PumpMessages();
+        EXPECT_EQ(form->RadioGroup1.ItemIndex(), expected) << key;
+        EXPECT_EQ(SendMessageW(RadioItem(form->RadioGroup1, expected), BM_GETCHECK, 0, 0), BST_CHECKED) << key;
+    }
+    EXPECT_EQ(form->RadioGroup2.ItemIndex(), station);
+}
+
+// The close box during a run asks; "Sim" leaves the run and closes after it, "Não" lets the run
+// finish and keeps the window open.
+struct CloseAnswer {
+    int button;
+    app::LastRun outcome;
+    bool closed;
+};
+
+class Win32CloseTest : public Win32WindowTest, public ::testing::WithParamInterface<CloseAnswer> {};
+
+TEST_P(Win32CloseTest, ClosingDuringARunAsksFirst) {
     Open();
     ChooseOptions({&form->CheckBox3, &form->CheckBox5});
     std::string question;
@@ -449,13 +476,18 @@ TEST_F(Win32WindowTest, ClosingDuringARunAsksThenClosesAfterTheRun) {
             question = BoxText(box);
             EXPECT_EQ(TextOf(GetDlgItem(box, IDYES)), "Sim");
             EXPECT_EQ(TextOf(GetDlgItem(box, IDNO)), "Não");
-            PostMessageW(box, WM_COMMAND, IDYES, 0);
+            PostMessageW(box, WM_COMMAND, GetParam().button, 0);
         }
     });
     EXPECT_EQ(question.rfind("Uma instalação está em andamento.", 0), 0u) << question;
-    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Abandoned);
-    EXPECT_TRUE(window->Closed());
+    EXPECT_EQ(form->LastRunOutcome(), GetParam().outcome);
+    EXPECT_EQ(window->Closed(), GetParam().closed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, Win32CloseTest,
+                         ::testing::Values(CloseAnswer{IDYES, app::LastRun::Abandoned, true},
+                                           CloseAnswer{IDNO, app::LastRun::Completed, false}),
+                         [](const auto& info) { return info.param.button == IDYES ? "Sim" : "Nao"; });
 
 } // namespace
 } // namespace olv::winui
