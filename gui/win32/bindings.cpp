@@ -55,6 +55,13 @@ void Bindings::OnCommand(HWND window, std::function<void(WORD)> action) {
     commands_[window] = std::move(action);
 }
 
+void Bindings::OnClick(HWND window, std::function<void()> action) {
+    OnCommand(window, [this, action = std::move(action)](WORD code) {
+        if (code == BN_CLICKED)
+            Perform(action);
+    });
+}
+
 void Bindings::ControlChanged(const app::Control& control) {
     if (const auto it = bindings_.find(&control); it != bindings_.end())
         Refresh(control, it->second);
@@ -174,10 +181,7 @@ HWND Bindings::Edit(app::Edit& model, HWND parent, RECT area) {
 
 HWND Bindings::CheckBox(app::CheckBox& model, HWND parent, RECT area) {
     HWND box = Make(L"BUTTON", BS_CHECKBOX | WS_TABSTOP, parent, area);
-    OnCommand(box, [this, &model](WORD code) {
-        if (code == BN_CLICKED)
-            Perform([&model] { model.Toggle(); });
-    });
+    OnClick(box, [&model] { model.Toggle(); });
     Bind(model, box, [box, &model] {
         SetText(box, model.Caption());
         SendMessageW(box, BM_SETCHECK, model.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -187,10 +191,7 @@ HWND Bindings::CheckBox(app::CheckBox& model, HWND parent, RECT area) {
 
 HWND Bindings::Button(app::Button& model, HWND parent, RECT area) {
     HWND button = Make(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, parent, area);
-    OnCommand(button, [this, &model](WORD code) {
-        if (code == BN_CLICKED)
-            Perform([&model] { model.Click(); });
-    });
+    OnClick(button, [&model] { model.Click(); });
     Bind(model, button, [button, &model] { SetText(button, model.Caption()); });
     return button;
 }
@@ -215,10 +216,7 @@ HWND Bindings::RadioGroup(app::RadioGroup& model, HWND parent, RECT area) {
             SetWindowLongPtrW(button, GWL_STYLE, GetWindowLongPtrW(button, GWL_STYLE) & ~WS_GROUP);
         SetWindowTextW(button, Wide(model.Items()[i]).c_str());
         owners_[button] = &model;
-        OnCommand(button, [this, &model, i](WORD code) {
-            if (code == BN_CLICKED)
-                Perform([&model, i] { model.SetItemIndex(i); });
-        });
+        OnClick(button, [&model, i] { model.SetItemIndex(i); });
         buttons.push_back(button);
     }
     backdropWindows_.push_back(panel); // behind its buttons

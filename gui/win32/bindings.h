@@ -35,6 +35,8 @@ public:
     void Bind(app::Control& model, HWND window, std::function<void()> refresh = {}, bool setFont = true);
     // What a click or a change of the window does (WM_COMMAND's notification code).
     void OnCommand(HWND window, std::function<void(WORD)> action);
+    // The user's click on a button of any kind, performed as one action on the model.
+    void OnClick(HWND window, std::function<void()> action);
     // Runs what the user asked for. An error that no step caught ends the action, and the
     // window shows its message.
     void Perform(const std::function<void()>& action) const;
