@@ -14,7 +14,7 @@
 
 namespace olv::app {
 
-TForm1::TForm1(Services services) : FormModel(services) {
+TForm1::TForm1(model::Services services) : FormModel(services) {
     BindHandlers();
     BindDataSourceHandlers();
     BindToolHandlers();
@@ -134,7 +134,7 @@ void TForm1::BitBtn18Click() {
 }
 
 void TForm1::CheckBox15Click() {
-    for (CheckBox* box : OptionsSetByTodos(*this))
+    for (model::CheckBox* box : OptionsSetByTodos(*this))
         box->SetChecked(CheckBox15.Checked());
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // The main window: its model plus the handlers bound to its events and buttons.
-#include "app/form_model.h"
+#include "model/form_model.h"
 
 namespace olv::app {
 
 enum class LastRun { None, Completed, Aborted, Abandoned, Interrupted };
 
-class TForm1 : public FormModel {
+class TForm1 : public model::FormModel {
 public:
-    explicit TForm1(Services services);
+    explicit TForm1(model::Services services);
 
     void FormCreate();
     void FormShow();

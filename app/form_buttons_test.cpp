@@ -9,6 +9,8 @@
 namespace olv::app {
 namespace {
 
+using namespace olv::model;
+
 // What a press left behind: log lines, message boxes, a started program, a request to close
 // the window, the check list shown, or the site fields and status texts that discovery fills.
 struct Trace {

@@ -13,6 +13,8 @@
 namespace olv::app {
 namespace {
 
+using namespace olv::model;
+
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 using platform::DataSourceRequest;

@@ -9,6 +9,8 @@
 namespace olv::app {
 namespace {
 
+using namespace olv::model;
+
 class FormTest : public ::testing::Test {
 protected:
     test::FormSandbox sandbox;

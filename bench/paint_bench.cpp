@@ -1,15 +1,15 @@
 // Cost of painting the log's keywords as the log grows: painting the whole log on every call
 // against painting only the lines added since the previous call.
-#include "app/form_model.h"
-#include "app/keyword_painter.h"
+#include "model/form_model.h"
+#include "model/keyword_painter.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-using olv::app::KeywordList;
-using olv::app::KeywordPainter;
-using olv::app::RunLog;
+using olv::model::KeywordList;
+using olv::model::KeywordPainter;
+using olv::model::RunLog;
 
 const char* const kLines[] = {
     "Download: /www/olvaxen/publico/programas/finora.zip -> C:\\olvaxen\\install\\finora.zip",

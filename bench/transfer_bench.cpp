@@ -13,7 +13,7 @@
 //   transfer_bench DRIVE extract-raw ARCHIVE DESTINATION
 //
 // DRIVE is the host folder that stands for drive C:.
-#include "app/run_context.h"
+#include "model/run_context.h"
 #include "platform/host_platform.h"
 #include "transfer/entry_path.h"
 #include "transfer/transfer.h"
@@ -41,7 +41,7 @@ public:
 };
 
 // Counts the progress reports, as a window would receive them.
-class BenchProgress : public app::ProgressSink {
+class BenchProgress : public model::ProgressSink {
 public:
     void DownloadBegin(std::optional<std::int64_t>) override { ++reports; }
     void DownloadPosition(std::int64_t) override { ++reports; }
@@ -58,17 +58,17 @@ struct Bench {
     Settings settings;
     std::unique_ptr<platform::HostPlatform> os;
     BenchHost host;
-    app::RunLog log;
+    model::RunLog log;
     BenchProgress progress;
-    std::unique_ptr<app::RunContext> run;
+    std::unique_ptr<model::RunContext> run;
 
     explicit Bench(const std::string& drive) {
         settings.drives['C'] = drive;
         os = platform::MakeHostPlatform(settings);
     }
-    app::RunContext& Run() {
+    model::RunContext& Run() {
         if (!run)
-            run = std::make_unique<app::RunContext>(os->Services(), host, settings, log, progress);
+            run = std::make_unique<model::RunContext>(os->Services(), host, settings, log, progress);
         return *run;
     }
     // Prints the run log; false when a line reports a failure.

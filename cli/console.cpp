@@ -18,7 +18,7 @@ namespace {
 constexpr auto kPauseSlice = std::chrono::milliseconds(50);
 
 // Looks for a stop request and passes it to the work in progress.
-void NoteStop(app::FormModel& form) {
+void NoteStop(model::FormModel& form) {
     if (form.Abandoning())
         return;
     if (const auto stop = form.Os().system.PendingStop())
@@ -77,7 +77,7 @@ int Invocation::Run() {
 }
 
 void Invocation::Press(const std::string& name) {
-    app::Button* button = FindButton(form_, name);
+    model::Button* button = FindButton(form_, name);
     button->Click();
     std::ostringstream changes;
     echo_.PrintChanges(changes);

@@ -8,7 +8,7 @@ namespace olv::cli {
 
 class ConsoleHost : public platform::Host {
 public:
-    void Attach(app::FormModel* form) { form_ = form; }
+    void Attach(model::FormModel* form) { form_ = form; }
     // No window to keep alive: only a stop request from outside is looked for.
     void ProcessMessages() override;
     // Sleeps in short slices, so that a stop request ends the pause.
@@ -19,7 +19,7 @@ public:
     bool closeRequested = false;
 
 private:
-    app::FormModel* form_ = nullptr;
+    model::FormModel* form_ = nullptr;
 };
 
 // Applies the options to the window's model and presses the buttons; returns the exit status.

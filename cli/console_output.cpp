@@ -1,6 +1,6 @@
 #include "cli/console_output.h"
 
-#include "app/keyword_painter.h"
+#include "model/keyword_painter.h"
 #include "platform/terminal.h"
 #include "text/encoding.h"
 
@@ -19,7 +19,7 @@ size_t Characters(const std::string& utf8) {
 }
 
 // A transfer, an extraction or a wait in progress: not at rest at either end.
-bool Moving(const app::Gauge& gauge) {
+bool Moving(const model::Gauge& gauge) {
     return gauge.Indeterminate() || (gauge.Progress() > 0 && gauge.Progress() < gauge.MaxValue());
 }
 
@@ -34,13 +34,13 @@ ConsoleLook ConsoleLook::OfStreams() {
     return look;
 }
 
-ConsoleOutput::ConsoleOutput(app::FormModel& form, ConsoleLook look, std::FILE* out, std::FILE* err)
+ConsoleOutput::ConsoleOutput(model::FormModel& form, ConsoleLook look, std::FILE* out, std::FILE* err)
     : form_(form), look_(look), out_(out), err_(err), painter_(form.ListBox1.items) {}
 
-std::string ConsoleOutput::Coloured(const app::LogLine& line) {
+std::string ConsoleOutput::Coloured(const model::LogLine& line) {
     const std::u32string chars = text::DecodeUtf8(line.text);
     // The painter gives the spans keyword by keyword; the line needs them from left to right.
-    std::vector<app::KeywordSpan> spans = line.spans;
+    std::vector<model::KeywordSpan> spans = line.spans;
     std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
     std::string out;
     size_t at = 0;
@@ -48,7 +48,7 @@ std::string ConsoleOutput::Coloured(const app::LogLine& line) {
         if (span.start < at || span.start >= chars.size())
             continue; // overlaps a span already coloured
         out += text::EncodeUtf8(chars.substr(at, span.start - at));
-        out += span.color == app::kKeywordGreen ? kGreen : kRed;
+        out += span.color == model::kKeywordGreen ? kGreen : kRed;
         out += text::EncodeUtf8(chars.substr(span.start, span.length));
         out += kReset;
         at = std::min(chars.size(), span.start + span.length);
@@ -56,10 +56,10 @@ std::string ConsoleOutput::Coloured(const app::LogLine& line) {
     return out + text::EncodeUtf8(chars.substr(at));
 }
 
-void ConsoleOutput::LineAppended(const app::LogLine& line) {
+void ConsoleOutput::LineAppended(const model::LogLine& line) {
     ClearProgress();
     if (look_.colours) {
-        app::RunLog single;
+        model::RunLog single;
         single.Add(line.text);
         painter_.PaintAll(single);
         std::fputs(Coloured(single.Lines().front()).c_str(), out_);
@@ -71,7 +71,7 @@ void ConsoleOutput::LineAppended(const app::LogLine& line) {
     DrawProgress();
 }
 
-void ConsoleOutput::ControlChanged(const app::Control& control) {
+void ConsoleOutput::ControlChanged(const model::Control& control) {
     if (&control == &form_.Label23)
         speedKnown_ = true;
     if (&control != &form_.Gauge1 && &control != &form_.Gauge3 && &control != &form_.Label23 &&

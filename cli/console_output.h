@@ -3,7 +3,7 @@
 // keywords coloured on a terminal and the rest in the terminal's own colour; the download and
 // extraction gauges on one line of standard error, which is taken away before a log line is
 // printed and drawn again after it, so that the two never share a line.
-#include "app/form_model.h"
+#include "model/form_model.h"
 
 #include <cstdio>
 #include <string>
@@ -19,13 +19,13 @@ struct ConsoleLook {
     static ConsoleLook OfStreams();
 };
 
-class ConsoleOutput : public app::RunLogObserver, public app::ControlObserver {
+class ConsoleOutput : public model::RunLogObserver, public model::ControlObserver {
 public:
-    ConsoleOutput(app::FormModel& form, ConsoleLook look, std::FILE* out = stdout, std::FILE* err = stderr);
+    ConsoleOutput(model::FormModel& form, ConsoleLook look, std::FILE* out = stdout, std::FILE* err = stderr);
 
-    void LineAppended(const app::LogLine& line) override;
+    void LineAppended(const model::LogLine& line) override;
     void LinesPainted(size_t, size_t) override {}
-    void ControlChanged(const app::Control& control) override;
+    void ControlChanged(const model::Control& control) override;
 
     // Lines for standard output besides the log's, apart from the gauges' line.
     void Print(const std::string& text);
@@ -33,18 +33,18 @@ public:
     void Note(const std::string& text);
 
     // A line with its keywords coloured by terminal sequences, the rest left alone.
-    static std::string Coloured(const app::LogLine& line);
+    static std::string Coloured(const model::LogLine& line);
 
 private:
     void ClearProgress();
     void DrawProgress();
     std::string ProgressText() const;
 
-    app::FormModel& form_;
+    model::FormModel& form_;
     ConsoleLook look_;
     std::FILE* out_;
     std::FILE* err_;
-    app::KeywordPainter painter_;
+    model::KeywordPainter painter_;
     bool speedKnown_ = false; // "xxxx" is the label's text until a download says its speed
     size_t shownWidth_ = 0;   // characters of the gauges' line on the screen; 0 when none
 };

@@ -8,10 +8,10 @@
 namespace olv::cli {
 namespace {
 
-std::vector<app::Button*> Buttons(app::TForm1& form) {
-    std::vector<app::Button*> buttons;
-    for (app::Control* control : form.AllControls()) {
-        if (auto* button = dynamic_cast<app::Button*>(control))
+std::vector<model::Button*> Buttons(app::TForm1& form) {
+    std::vector<model::Button*> buttons;
+    for (model::Control* control : form.AllControls()) {
+        if (auto* button = dynamic_cast<model::Button*>(control))
             buttons.push_back(button);
     }
     return buttons;
@@ -33,25 +33,18 @@ std::string BoxNames(app::TForm1& form) {
 
 std::string ButtonNames(app::TForm1& form) {
     std::vector<std::string> names;
-    for (app::Button* button : Buttons(form))
+    for (model::Button* button : Buttons(form))
         names.push_back(button->Caption());
     return Quoted(names);
 }
 
 } // namespace
 
-std::vector<std::pair<std::string, app::CheckBox*>> NamedBoxes(app::TForm1& form) {
-    std::vector<std::pair<std::string, app::CheckBox*>> boxes = {{form.Label25.Caption(), &form.CheckBox22},
-                                                                 {form.Label26.Caption(), &form.CheckBox24},
-                                                                 {form.Label27.Caption(), &form.CheckBox25}};
-    for (app::Control* control : form.AllControls()) {
-        if (auto* box = dynamic_cast<app::CheckBox*>(control); box && !box->Caption().empty())
-            boxes.emplace_back(box->Caption(), box);
-    }
-    return boxes;
+std::vector<std::pair<std::string, model::CheckBox*>> NamedBoxes(app::TForm1& form) {
+    return form.NamedOptions();
 }
 
-app::CheckBox* FindBox(app::TForm1& form, const std::string& name) {
+model::CheckBox* FindBox(app::TForm1& form, const std::string& name) {
     for (const auto& [caption, box] : NamedBoxes(form)) {
         if (text::SameWords(caption, name))
             return box;
@@ -59,8 +52,8 @@ app::CheckBox* FindBox(app::TForm1& form, const std::string& name) {
     return nullptr;
 }
 
-app::Button* FindButton(app::TForm1& form, const std::string& name) {
-    for (app::Button* button : Buttons(form)) {
+model::Button* FindButton(app::TForm1& form, const std::string& name) {
+    for (model::Button* button : Buttons(form)) {
         if (text::SameWords(button->Caption(), name))
             return button;
     }

@@ -13,12 +13,12 @@ namespace olv::cli {
 
 // Every check box under the name the command line gives it: its caption, or for the three
 // shortcut boxes of the first tab the label beside it.
-std::vector<std::pair<std::string, app::CheckBox*>> NamedBoxes(app::TForm1& form);
+std::vector<std::pair<std::string, model::CheckBox*>> NamedBoxes(app::TForm1& form);
 
 // The box or button a name of the command line stands for ("criar pastas", "estacao e
 // config", "Sistema Geral"), found without regard to case or accents; null when none.
-app::CheckBox* FindBox(app::TForm1& form, const std::string& name);
-app::Button* FindButton(app::TForm1& form, const std::string& name);
+model::CheckBox* FindBox(app::TForm1& form, const std::string& name);
+model::Button* FindButton(app::TForm1& form, const std::string& name);
 
 // Whether every box and button named exists; the message of an unknown one lists the names
 // that do.

@@ -1,6 +1,6 @@
 #include "cli/options.h"
 
-#include "app/version.h"
+#include "model/version.h"
 
 namespace olv::cli {
 namespace {
@@ -66,7 +66,7 @@ std::string UnattendedOnlyOption(const Options& o) {
 }
 
 std::string VersionText() {
-    return std::string("Instalador Olvaxen ") + app::kProgramVersion + "\n";
+    return std::string("Instalador Olvaxen ") + model::kProgramVersion + "\n";
 }
 
 std::string HelpText() {

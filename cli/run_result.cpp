@@ -1,8 +1,8 @@
 #include "cli/run_result.h"
 
-#include "app/time_text.h"
-#include "app/version.h"
 #include "cli/form_options.h"
+#include "model/time_text.h"
+#include "model/version.h"
 #include "text/encoding.h"
 
 #include <cstdio>
@@ -66,7 +66,7 @@ std::string JsonList(const std::vector<std::string>& values, const std::string& 
 
 // The window's choices as the buttons were pressed, not the command line's words.
 std::string Choices(app::TForm1& form, const Options& options) {
-    const auto item = [](const app::RadioGroup& group) { return group.Items().at(group.ItemIndex()); };
+    const auto item = [](const model::RadioGroup& group) { return group.Items().at(group.ItemIndex()); };
     std::string boxes;
     for (const auto& [name, box] : NamedBoxes(form))
         boxes += (boxes.empty() ? "\n" : ",\n") + std::string("      ") + Json(name) + ": " +
@@ -82,7 +82,7 @@ std::string Choices(app::TForm1& form, const Options& options) {
 
 } // namespace
 
-std::vector<std::string> FailureLines(const app::RunLog& log, size_t first) {
+std::vector<std::string> FailureLines(const model::RunLog& log, size_t first) {
     std::vector<std::string> lines;
     for (size_t i = first; i < log.Size(); ++i) {
         if (log.Lines()[i].text.rfind(kFailurePrefix, 0) == 0)
@@ -92,7 +92,7 @@ std::vector<std::string> FailureLines(const app::RunLog& log, size_t first) {
 }
 
 std::string SummaryText(const RunResult& r, const platform::LocaleFormat& locale) {
-    std::string text = "Resumo\n  Tempo decorrido: " + app::ElapsedText(r.elapsedSeconds, locale) +
+    std::string text = "Resumo\n  Tempo decorrido: " + model::ElapsedText(r.elapsedSeconds, locale) +
                        "\n  Linhas de falha (\"*** \"): " + std::to_string(r.failureLines.size()) + "\n";
     if (!r.savedLog.empty()) {
         // Where the Windows path is this computer's own (on Windows), it is said once.
@@ -108,7 +108,7 @@ std::string SummaryText(const RunResult& r, const platform::LocaleFormat& locale
 }
 
 std::string ResultJson(const RunResult& r, app::TForm1& form, const Options& options) {
-    return "{\n  \"versao\": " + Json(app::kProgramVersion) +
+    return "{\n  \"versao\": " + Json(model::kProgramVersion) +
            ",\n  \"computador\": " + Json(form.GetComputerNameFunc()) + ",\n  \"opcoes\": " + Choices(form, options) +
            ",\n  \"inicio\": " + IsoTime(r.start) + ",\n  \"fim\": " + IsoTime(r.end) +
            ",\n  \"linhas_de_falha\": " + JsonList(r.failureLines, "  ") +

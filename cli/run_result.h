@@ -23,7 +23,7 @@ struct RunResult {
 };
 
 // The lines from `first` on that report a failure.
-std::vector<std::string> FailureLines(const app::RunLog& log, size_t first);
+std::vector<std::string> FailureLines(const model::RunLog& log, size_t first);
 
 // A few lines: elapsed time, number of failure lines, where the log is or why there is none.
 std::string SummaryText(const RunResult& result, const platform::LocaleFormat& locale);

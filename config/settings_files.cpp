@@ -1,7 +1,7 @@
 #include "config/settings_files.h"
 
-#include "app/time_text.h"
 #include "config/template_text.h"
+#include "model/time_text.h"
 #include "text/encoding.h"
 #include "text/names.h"
 
@@ -31,7 +31,7 @@ std::string DataLetter(platform::Files& files, const std::string& root, const st
     return FirstCharacter(root);
 }
 
-TemplateValues Values(app::RunContext& run, const std::string& root, const std::string& serverLetter,
+TemplateValues Values(model::RunContext& run, const std::string& root, const std::string& serverLetter,
                       const std::string& serverName) {
     const Settings& settings = run.Config();
     TemplateValues values{
@@ -46,7 +46,7 @@ TemplateValues Values(app::RunContext& run, const std::string& root, const std::
     return values;
 }
 
-Status WriteFromTemplate(app::RunContext& run, const std::string& folder, const std::string& name,
+Status WriteFromTemplate(model::RunContext& run, const std::string& folder, const std::string& name,
                          std::string_view text, TemplateValues& values) {
     auto& files = run.Os().files;
     std::string target = folder + name + ".ini";
@@ -56,7 +56,7 @@ Status WriteFromTemplate(app::RunContext& run, const std::string& folder, const 
     if (files.FileExists(target))
         return Status::Ok();
     auto& clock = run.Os().clock;
-    values["carimbo"] = app::DateTimeText(clock.Now(), clock.Locale());
+    values["carimbo"] = model::DateTimeText(clock.Now(), clock.Locale());
     // A file that appeared meanwhile is kept too; a full disk leaves no cut file behind, which a
     // later run would take for the site's own.
     const Status written = files.WriteNewFile(target, FileBytes(RenderTemplate(text, values)));
@@ -68,7 +68,7 @@ Status WriteFromTemplate(app::RunContext& run, const std::string& folder, const 
 
 } // namespace
 
-Status Cria_Est_Conf(app::RunContext& run, const std::string& root, const std::string& serverLetter,
+Status Cria_Est_Conf(model::RunContext& run, const std::string& root, const std::string& serverLetter,
                      const std::string& serverName) {
     TemplateValues values = Values(run, root, serverLetter, serverName);
     const Status site = WriteFromTemplate(run, root + "olvaxen\\", "config", kSiteTemplate, values);

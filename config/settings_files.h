@@ -1,7 +1,7 @@
 #pragma once
 // The ERP's two settings files, written on a first installation: config.ini for the site in
 // the ERP's folder and estacao.ini for this computer in its program folder.
-#include "app/run_context.h"
+#include "model/run_context.h"
 #include "platform/status.h"
 
 namespace olv::config {
@@ -12,7 +12,7 @@ namespace olv::config {
 // when both names are taken. Logs "Criar " and "Criado " per file. A file that cannot be
 // written ends the work there (the station file is not attempted after the site file failed);
 // the error is returned.
-Status Cria_Est_Conf(app::RunContext& run, const std::string& root, const std::string& serverLetter,
+Status Cria_Est_Conf(model::RunContext& run, const std::string& root, const std::string& serverLetter,
                      const std::string& serverName);
 
 } // namespace olv::config

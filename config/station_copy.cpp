@@ -1,7 +1,7 @@
 #include "config/station_copy.h"
 
-#include "app/time_text.h"
 #include "config/ini_key_editor.h"
+#include "model/time_text.h"
 #include "text/paths.h"
 
 #include <vector>
@@ -28,10 +28,10 @@ std::vector<StationKey> StationKeys(const std::string& letter, const std::string
     };
 }
 
-void ReplaceByServerCopy(app::RunContext& run, const std::string& root, const std::string& local,
+void ReplaceByServerCopy(model::RunContext& run, const std::string& root, const std::string& local,
                          const std::string& server) {
     auto& files = run.Os().files;
-    const std::string kept = root + "olvaxen\\exe\\estacao" + app::CompactStamp(run.Os().clock.Now()) + ".ini";
+    const std::string kept = root + "olvaxen\\exe\\estacao" + model::CompactStamp(run.Os().clock.Now()) + ".ini";
     if (!files.Move(local, kept)) {
         run.Log("*** Não renomeei " + local + " ");
         return;
@@ -43,7 +43,7 @@ void ReplaceByServerCopy(app::RunContext& run, const std::string& root, const st
 
 } // namespace
 
-void CopyStationFile(app::RunContext& run, const std::string& root, const std::string& serverLetter,
+void CopyStationFile(model::RunContext& run, const std::string& root, const std::string& serverLetter,
                      const std::string& serverName) {
     // Anything but a drive would make the server's file a path relative to the current folder
     // and write a letter the ERP cannot use.

@@ -27,7 +27,7 @@ struct Values {
     std::string name, exclusive, description, dataBase, library, entry, driver;
 };
 
-void AddDataSource(app::RunContext& context, const Way& way, const Values& v) {
+void AddDataSource(model::RunContext& context, const Way& way, const Values& v) {
     const auto library = context.Os().odbcInstaller.LoadLibrary(v.library);
     if (!library) {
         context.Log(way.cannotLoad);
@@ -60,7 +60,7 @@ bool WriteCurrentUserDictionary(platform::Registry& registry, const std::string&
 
 } // namespace
 
-bool RegisterDataSource(app::RunContext& context, const std::string& dictionary) {
+bool RegisterDataSource(model::RunContext& context, const std::string& dictionary) {
     const bool found = context.Os().files.FileExists(dictionary);
     const std::string folder = ToolFolder(context.Os().files);
     if (!WriteCurrentUserDictionary(context.Os().registry, dictionary))
@@ -70,8 +70,8 @@ bool RegisterDataSource(app::RunContext& context, const std::string& dictionary)
     return found;
 }
 
-std::string CheckDictionaryPath(app::RunContext& context, const std::string& dictionary, const std::string& installRoot,
-                                const std::string& serverLetter) {
+std::string CheckDictionaryPath(model::RunContext& context, const std::string& dictionary,
+                                const std::string& installRoot, const std::string& serverLetter) {
     if (context.Os().files.FileExists(dictionary)) {
         context.Log("Criar " + OneLine(dictionary));
         return dictionary;
@@ -82,20 +82,20 @@ std::string CheckDictionaryPath(app::RunContext& context, const std::string& dic
     return repaired;
 }
 
-void CreateODBCDriver(app::RunContext& context, const std::string& cDSNName, const std::string& cExclusive,
+void CreateODBCDriver(model::RunContext& context, const std::string& cDSNName, const std::string& cExclusive,
                       const std::string& cDescription, const std::string& cDataBase, const std::string& cDefaultPath,
                       const std::string& cConfigSql, const std::string& cDriver) {
     AddDataSource(context, kSystemWay,
                   {cDSNName, cExclusive, cDescription, cDataBase, cDefaultPath, cConfigSql, cDriver});
 }
 
-void CreateUserDataSource(app::RunContext& context) {
+void CreateUserDataSource(model::RunContext& context) {
     AddDataSource(context, kUserWay,
                   {kDataSourceName, kExclusive, kUserDescription, kUserDictionary, kInstallerLibrary, kInstallerEntry,
                    kDriverName});
 }
 
-void StartCheckingTool(app::RunContext& context, const std::string& installRoot) {
+void StartCheckingTool(model::RunContext& context, const std::string& installRoot) {
     const std::string tool = installRoot + "olvaxen\\exe\\vistrel.exe";
     context.Log("Executando " + OneLine(tool));
     (void)context.Os().processes.Start(tool, "", "", platform::WindowShow::Normal);

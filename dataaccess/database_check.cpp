@@ -7,17 +7,17 @@ namespace {
 
 constexpr char kConnection[] = "DSN=DTVDAT";
 
-platform::WhileWaiting KeepAlive(app::RunContext& context) {
+platform::WhileWaiting KeepAlive(model::RunContext& context) {
     return [&host = context.Host()] { host.ProcessMessages(); };
 }
 
-Status Connect(app::RunContext& context, platform::DatabaseConnection& DB_S) {
+Status Connect(model::RunContext& context, platform::DatabaseConnection& DB_S) {
     return DB_S.Connect(kConnection, KeepAlive(context));
 }
 
 // Closes the query and opens it on `sql`; like the query component, it connects first when
 // the connection is closed. The values read are fit for log lines.
-Status OpenQuery(app::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1,
+Status OpenQuery(model::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1,
                  const std::string& sql) {
     Query1 = {};
     if (!DB_S.Connected()) {
@@ -34,7 +34,7 @@ Status OpenQuery(app::RunContext& context, platform::DatabaseConnection& DB_S, p
 }
 
 // Connects, and says so or says why not.
-void ConnectAndSay(app::RunContext& context, platform::DatabaseConnection& DB_S, const std::string& failure) {
+void ConnectAndSay(model::RunContext& context, platform::DatabaseConnection& DB_S, const std::string& failure) {
     if (Status connected = Connect(context, DB_S); connected)
         context.Log("DB_S.Connected := true");
     else
@@ -42,7 +42,7 @@ void ConnectAndSay(app::RunContext& context, platform::DatabaseConnection& DB_S,
 }
 
 // Opens the query; a failure is said. True when it opened.
-bool OpenAndSay(app::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1,
+bool OpenAndSay(model::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1,
                 const std::string& sql, const std::string& failure) {
     Status opened = OpenQuery(context, DB_S, Query1, sql);
     if (!opened)
@@ -61,12 +61,12 @@ bool RealName(const std::string& name) {
 
 } // namespace
 
-void ShowProgramFolder(app::RunContext& context, const std::string& installRoot) {
+void ShowProgramFolder(model::RunContext& context, const std::string& installRoot) {
     (void)context.Os().files.SetCurrentDirectory(installRoot + "olvaxen\\exe");
     context.Log(OneLine(context.Os().files.GetCurrentDirectory()));
 }
 
-void TestDatabase(app::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1) {
+void TestDatabase(model::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1) {
     ConnectAndSay(context, DB_S, "*** Falha ao Acessar banco: DB_S DTVDAT. ");
     if (!OpenAndSay(context, DB_S, Query1, kTestCompanyQuery, "*** Falha empresa atual. "))
         return;
@@ -77,7 +77,7 @@ void TestDatabase(app::RunContext& context, platform::DatabaseConnection& DB_S, 
         context.Log(kConnectedBanner);
 }
 
-void CheckDatabase(app::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1) {
+void CheckDatabase(model::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1) {
     DB_S.Disconnect();
     if (Status reopened = Connect(context, DB_S); !reopened)
         context.Log("*** DB_S.Close DB_S.open  " + OneLine(reopened.message));

@@ -2,7 +2,7 @@
 // The database behind DTVDAT opened and asked for the company record: the maintenance test
 // ("Testar Connx dtvdat") and the installation run's check. The connection and the query are
 // the window's own (`DB_S`, `Query1`) and stay open afterwards.
-#include "app/run_context.h"
+#include "model/run_context.h"
 #include "platform/odbc_database.h"
 
 #include <string>
@@ -17,12 +17,12 @@ inline constexpr char kRunCompanyQuery[] =
 inline constexpr char kConnectedBanner[] = "    <<< BANCO DE DADOS CONECTADO COM SUCESSO >>>";
 
 // Makes the ERP's program folder the current folder and logs the current folder.
-void ShowProgramFolder(app::RunContext& context, const std::string& installRoot);
+void ShowProgramFolder(model::RunContext& context, const std::string& installRoot);
 
 // "Testar Connx dtvdat": connects, then reads CGC, name and OVX code of company 1, branch 0.
-void TestDatabase(app::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1);
+void TestDatabase(model::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1);
 
 // The run's check: reopens the connection, connects and reads the company's name.
-void CheckDatabase(app::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1);
+void CheckDatabase(model::RunContext& context, platform::DatabaseConnection& DB_S, platform::QueryResult& Query1);
 
 } // namespace olv::dataaccess

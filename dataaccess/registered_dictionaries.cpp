@@ -12,7 +12,7 @@ std::string ReadDictionary(platform::Registry& registry, const DictionaryPlace& 
     return OneLine(opened.key->ReadString(kDictionaryValue).value_or(""));
 }
 
-std::array<std::string, 3> ReadRegisteredDictionaries(app::RunContext& context) {
+std::array<std::string, 3> ReadRegisteredDictionaries(model::RunContext& context) {
     std::array<std::string, 3> values;
     for (size_t i = 0; i < kDictionaryPlaces.size(); ++i) {
         values[i] = ReadDictionary(context.Os().registry, kDictionaryPlaces[i]);

@@ -1,7 +1,7 @@
 #pragma once
 // "Ler": the data-dictionary path registered for DTVDAT in the three places where Windows
 // may hold it, each read and written to the log.
-#include "app/run_context.h"
+#include "model/run_context.h"
 #include "platform/registry.h"
 
 #include <array>
@@ -29,6 +29,6 @@ inline constexpr std::array<DictionaryPlace, 3> kDictionaryPlaces = {{
 std::string ReadDictionary(platform::Registry& registry, const DictionaryPlace& place);
 
 // Reads the three places in order, logging each; the values in the same order.
-std::array<std::string, 3> ReadRegisteredDictionaries(app::RunContext& context);
+std::array<std::string, 3> ReadRegisteredDictionaries(model::RunContext& context);
 
 } // namespace olv::dataaccess

@@ -1,6 +1,7 @@
-#include "app/time_text.h"
 #include "install/installation_run.h"
 #include "install/steps.h"
+#include "model/keyword_painter.h"
+#include "model/time_text.h"
 #include "text/paths.h"
 #include "transfer/transfer.h"
 
@@ -17,8 +18,8 @@ std::string LogFileName(const platform::LocalTime& t) {
     return name;
 }
 
-void DemonstrationLine(app::FormModel& form) {
-    const auto& query = form.Query1;
+void DemonstrationLine(model::InstallView& form) {
+    const auto& query = form.Query();
     if (!query.open || query.columns.size() < 2) {
         form.Log("Versão Demonstração: select empresa ?");
         return;
@@ -28,7 +29,7 @@ void DemonstrationLine(app::FormModel& form) {
 
 const char* const kLogFolder = "olvaxen\\tmp\\";
 
-std::string SaveAndUpload(app::FormModel& form) {
+std::string SaveAndUpload(model::InstallView& form) {
     const std::string saved = SaveRunLog(form);
     if (saved.empty())
         return saved; // nothing to upload
@@ -42,9 +43,9 @@ std::string SaveAndUpload(app::FormModel& form) {
 
 } // namespace
 
-std::string SaveRunLog(app::FormModel& form) {
-    const std::string path = form.Edit1.Text() + kLogFolder + LogFileName(form.Os().clock.Now());
-    if (Status saved = form.Os().files.WriteFile(path, form.RichEdit1.log.SavedText()); !saved) {
+std::string SaveRunLog(model::InstallView& form) {
+    const std::string path = form.InstallRoot() + kLogFolder + LogFileName(form.Os().clock.Now());
+    if (Status saved = form.Os().files.WriteFile(path, form.History().SavedText()); !saved) {
         // The log stays in the window, and this line says why.
         form.Log("*** Não salvei o log em " + path + ": " + saved.message);
         return "";
@@ -52,23 +53,23 @@ std::string SaveRunLog(app::FormModel& form) {
     return path;
 }
 
-std::string CompletionStep(app::FormModel& form, const std::string& elapsed) {
-    form.Log(std::string("    ") + app::kSuccessBanner + " Tempo decorrido: " + elapsed);
+std::string CompletionStep(model::InstallView& form, const std::string& elapsed) {
+    form.Log(std::string("    ") + model::kSuccessBanner + " Tempo decorrido: " + elapsed);
     DemonstrationLine(form);
     const std::string saved = SaveAndUpload(form);
-    form.Gauge2.AddProgress(1);
+    form.OverallGauge().AddProgress(1);
     form.PintaPalavras();
     return saved;
 }
 
-void SetupFinishedStep(app::FormModel& form) {
+void SetupFinishedStep(model::InstallView& form) {
     form.Log("Aguarde instalação do cnxsetup... ");
     form.PintaPalavras();
     InstallationRun::WaitForProgram(form, "Setup.exe");
     form.Log(" Setup está fechado. ");
-    form.Gauge2.AddProgress(1);
+    form.OverallGauge().AddProgress(1);
     // Shows the data source as the middleware setup left it.
-    form.PressLer();
+    form.Press("Ler");
     form.PintaPalavras();
 }
 

@@ -1,9 +1,9 @@
 // Step 19 of the run: on a server's first installation, the data folder is copied aside and,
 // when it holds no company table, the demonstration data set is put in place.
-#include "app/time_text.h"
 #include "install/folder_copy.h"
 #include "install/packages.h"
 #include "install/steps.h"
+#include "model/time_text.h"
 #include "transfer/transfer.h"
 
 namespace olv::install {
@@ -13,9 +13,9 @@ constexpr const char* kDemonstrationSet = "DAT_BASE.zip";
 
 // Copies R + "olvaxen\dat" to R + "olvaxen\dat-" + yymmddhhmmss. The lines show the letters
 // "aammddhhmmss", not the time stamp; a copy that stops half-way says what it left.
-bool CopyDataFolder(app::FormModel& form, const std::string& root) {
+bool CopyDataFolder(model::InstallView& form, const std::string& root) {
     const std::string shown = root + "olvaxen\\dat-aammddhhmmss";
-    const std::string copy = root + "olvaxen\\dat-" + app::CompactStamp(form.Os().clock.Now());
+    const std::string copy = root + "olvaxen\\dat-" + model::CompactStamp(form.Os().clock.Now());
     const FolderCopy result = CopyFolder(form.Os().files, root + "olvaxen\\dat", copy);
     if (result.status) {
         form.Log("Copiei " + shown);
@@ -28,7 +28,7 @@ bool CopyDataFolder(app::FormModel& form, const std::string& root) {
     return false;
 }
 
-void FetchDemonstrationSet(app::FormModel& form, const std::string& root) {
+void FetchDemonstrationSet(model::InstallView& form, const std::string& root) {
     if (form.Os().files.FileExists(root + kInstallFolder + kDemonstrationSet))
         return; // a set left by an earlier run is used as it is
     if (transfer::getFileFtp(form, kFiles, root + kInstallFolder, kDemonstrationSet))
@@ -39,9 +39,9 @@ void FetchDemonstrationSet(app::FormModel& form, const std::string& root) {
 
 } // namespace
 
-void DataFolderStep(app::FormModel& form) {
+void DataFolderStep(model::InstallView& form) {
     auto& files = form.Os().files;
-    const std::string root = form.Edit1.Text();
+    const std::string root = form.InstallRoot();
     const std::string companyTable = root + "OLVAXEN\\dat\\fatcdemp.dat";
     const bool copied = !files.DirectoryExists(root + "OLVAXEN\\dat") || CopyDataFolder(form, root);
     FetchDemonstrationSet(form, root);

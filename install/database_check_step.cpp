@@ -5,14 +5,14 @@
 
 namespace olv::install {
 
-void DatabaseCheckStep(app::FormModel& form) {
+void DatabaseCheckStep(model::InstallView& form) {
     form.Pause(1000);
-    form.BitBtn15.Click();
-    form.BitBtn14.Click();
+    form.Press("Ler");
+    form.Press("Reg. DTVDAT");
     form.Pause(1000);
-    dataaccess::ShowProgramFolder(form, form.Edit1.Text());
+    dataaccess::ShowProgramFolder(form, form.InstallRoot());
     form.Pause(3000);
-    dataaccess::CheckDatabase(form, *form.DB_S, form.Query1);
+    dataaccess::CheckDatabase(form, *form.Database(), form.Query());
 }
 
 } // namespace olv::install

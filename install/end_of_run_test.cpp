@@ -137,7 +137,7 @@ TEST_F(EndOfRunTest, WorkstationWithNothingCheckedAgainstAnUnreachableServer) {
     run.Rebuild();
     app::TForm1& form = run.Form();
     form.CheckBox15.SetChecked(false);
-    for (app::CheckBox* box : {&form.CheckBox22, &form.CheckBox24, &form.CheckBox25})
+    for (model::CheckBox* box : {&form.CheckBox22, &form.CheckBox24, &form.CheckBox25})
         box->SetChecked(false);
     form.RadioGroup2.SetItemIndex(1); // "Estação"
     form.BitBtn1Click();

@@ -39,15 +39,15 @@ void CreateIfMissing(platform::Files& files, const std::string& folder) {
 
 } // namespace
 
-void CreateRootFolders(app::FormModel& form) {
-    const std::string root = form.Edit1.Text();
+void CreateRootFolders(model::InstallView& form) {
+    const std::string root = form.InstallRoot();
     for (const char* folder : kRootFolders)
         CreateIfMissing(form.Os().files, root + folder);
 }
 
-void CreateFolderTree(app::FormModel& form) {
+void CreateFolderTree(model::InstallView& form) {
     auto& files = form.Os().files;
-    const std::string root = form.Edit1.Text();
+    const std::string root = form.InstallRoot();
     for (const char* folder : kTree)
         CreateIfMissing(files, root + "OLVAXEN\\" + folder);
     for (const char* legacy : kLegacyFolders) {

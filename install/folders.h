@@ -1,11 +1,11 @@
 #pragma once
-#include "app/form_model.h"
+#include "model/install_view.h"
 
 namespace olv::install {
 
 // The four folders every run needs: OLVAXEN, its install, exe and tmp.
-void CreateRootFolders(app::FormModel& form);
+void CreateRootFolders(model::InstallView& form);
 // The whole folder tree, the moves of the older layout's folders and "Pastas criadas.".
-void CreateFolderTree(app::FormModel& form);
+void CreateFolderTree(model::InstallView& form);
 
 } // namespace olv::install

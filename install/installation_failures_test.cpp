@@ -22,8 +22,8 @@ using test::Extracted;
 
 const std::string kInstall = "C:\\olvaxen\\install\\";
 
-void CheckOnly(app::TForm1& form, std::initializer_list<app::CheckBox*> boxes) {
-    for (app::CheckBox* box : app::OptionsSetByTodos(form))
+void CheckOnly(app::TForm1& form, std::initializer_list<model::CheckBox*> boxes) {
+    for (model::CheckBox* box : model::OptionsSetByTodos(form))
         box->SetChecked(std::find(boxes.begin(), boxes.end(), box) != boxes.end());
 }
 
@@ -174,9 +174,9 @@ TEST(SetupProgramTest, SetupThatNeverEndsIsWaitedForAThousandPasses) {
 TEST(SetupProgramTest, StoppingTheWaitForASetupThatGoesOn) {
     test::InstallationFixture run({"--setup-seconds", "600"});
     CheckOnly(run.Form(), {&run.Form().CheckBox1, &run.Form().CheckBox2});
-    struct Technician : app::ControlObserver {
+    struct Technician : model::ControlObserver {
         explicit Technician(app::TForm1& form) : form(form) {}
-        void ControlChanged(const app::Control& control) override {
+        void ControlChanged(const model::Control& control) override {
             if (&control != &form.Label32 || !form.Label32.Visible())
                 return;
             shown.push_back(form.Label32.Caption());

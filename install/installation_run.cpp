@@ -1,66 +1,63 @@
 #include "install/installation_run.h"
 
-#include "app/time_text.h"
 #include "install/folders.h"
 #include "install/public_ip.h"
 #include "install/steps.h"
+#include "model/time_text.h"
 #include "text/outside.h"
 
 namespace olv::install {
 namespace {
 
-using app::FormModel;
+using model::InstallView;
 
-// The start: Edit6 and Edit8, the data-dictionary fields, turn light grey; Gauge2 counts the
-// steps to come.
-constexpr app::Rgb kLightGrey = 0xD8D8D8;
+// At the start the overall gauge counts the steps to come.
 constexpr int kOverallGaugeMax = 21;
 constexpr size_t kComputerNameShown = 20;
 
-bool Always(FormModel&) {
+bool Always(InstallView&) {
     return true;
 }
 
-template <typename F> std::function<bool(FormModel&)> Work(F f) {
-    return [f](FormModel& form) {
+template <typename F> std::function<bool(InstallView&)> Work(F f) {
+    return [f](InstallView& form) {
         f(form);
         return true;
     };
 }
 
-std::function<bool(FormModel&)> Checked(app::CheckBox FormModel::*box) {
-    return [box](FormModel& form) { return (form.*box).Checked(); };
+// A step gated by a box of the window, read when the step is reached.
+std::function<bool(InstallView&)> Checked(const char* caption) {
+    return [caption](InstallView& form) { return form.Option(caption); };
 }
 
-// RadioGroup2 "Servidor" / "Estação".
-bool Server(FormModel& form) {
-    return form.RadioGroup2.ItemIndex() == 0;
+bool Server(InstallView& form) {
+    return form.Chosen("Servidor");
 }
-// RadioGroup1 "1ª Instalação" / "Re-Instalar".
-bool FirstInstallation(FormModel& form) {
-    return form.RadioGroup1.ItemIndex() == 0;
+bool FirstInstallation(InstallView& form) {
+    return form.Chosen("1ª Instalação");
 }
-bool FirstInstallationOfTheServer(FormModel& form) {
+bool FirstInstallationOfTheServer(InstallView& form) {
     return FirstInstallation(form) && Server(form);
 }
 
-std::function<bool(FormModel&)> Package(int step) {
-    return Work([step](FormModel& form) { ProgramPackageStep(form, step); });
+std::function<bool(InstallView&)> Package(int step) {
+    return Work([step](InstallView& form) { ProgramPackageStep(form, step); });
 }
 
 } // namespace
 
 std::vector<Step> StepTable() {
     return {
-        {1, Checked(&FormModel::CheckBox3 /* "Criar Pastas" */), Work(CreateFolderTree), GaugeStep::None},
+        {1, Checked("Criar Pastas"), Work(CreateFolderTree), GaugeStep::None},
         {2, Always, Work(SupportShortcutStep), GaugeStep::Always},
-        {3, Checked(&FormModel::CheckBox1 /* "Download cnx" */), MiddlewareDownloadStep, GaugeStep::Always},
-        {4, Checked(&FormModel::CheckBox2 /* "Executar cnx client" */), MiddlewareSetupStep, GaugeStep::None},
+        {3, Checked("Download cnx"), MiddlewareDownloadStep, GaugeStep::Always},
+        {4, Checked("Executar cnx client"), MiddlewareSetupStep, GaugeStep::None},
         // Step 5 steps the gauge itself, before the "Ler" action.
         {5, Always, Work(SetupFinishedStep), GaugeStep::None},
         {6, Server, Work(ReportPackageStep), GaugeStep::Always},
-        {7, Checked(&FormModel::CheckBox4 /* "Dlls adicionais" */), Work(LibrariesStep), GaugeStep::Always},
-        {8, Checked(&FormModel::CheckBox5 /* "Programas" */), Package(8), GaugeStep::WhenRun},
+        {7, Checked("Dlls adicionais"), Work(LibrariesStep), GaugeStep::Always},
+        {8, Checked("Programas"), Package(8), GaugeStep::WhenRun},
         {9, Always, Package(9), GaugeStep::Always},
         {10, Always, Package(10), GaugeStep::Always},
         {11, Always, Package(11), GaugeStep::Always},
@@ -68,13 +65,13 @@ std::vector<Step> StepTable() {
         {13, Always, Package(13), GaugeStep::Always},
         {14, Always, Package(14), GaugeStep::Always},
         {15, Always, Package(15), GaugeStep::Always},
-        {16, Checked(&FormModel::CheckBox7 /* "Schemas" */), Package(16), GaugeStep::Always},
-        {17, Checked(&FormModel::CheckBox10 /* "Connx" */), Work(MiddlewareFoldersStep), GaugeStep::Always},
+        {16, Checked("Schemas"), Package(16), GaugeStep::Always},
+        {17, Checked("Connx"), Work(MiddlewareFoldersStep), GaugeStep::Always},
         {18, Always, Work(DictionaryGeneratorStep), GaugeStep::None},
         {19, FirstInstallationOfTheServer, Work(DataFolderStep), GaugeStep::Always},
         {20, FirstInstallation, SettingsFilesStep, GaugeStep::None},
         {21, Always, Work(DatabaseCheckStep), GaugeStep::Always},
-        {22, Checked(&FormModel::CheckBox19 /* "Crystal11" */), Work(ReportRuntimeStep), GaugeStep::WhenRun},
+        {22, Checked("Crystal11"), Work(ReportRuntimeStep), GaugeStep::WhenRun},
     };
 }
 
@@ -94,7 +91,7 @@ RunOutcome InstallationRun::Execute() {
     if (form_.Abandoning())
         return Leave();
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(form_.Os().clock.Steady() - started_);
-    savedLog_ = CompletionStep(form_, app::ElapsedText(elapsed.count(), form_.Os().clock.Locale()));
+    savedLog_ = CompletionStep(form_, model::ElapsedText(elapsed.count(), form_.Os().clock.Locale()));
     return RunOutcome::Completed;
 }
 
@@ -109,14 +106,13 @@ RunOutcome InstallationRun::Leave() {
 }
 
 void InstallationRun::Start() {
-    form_.Edit6.SetBackground(kLightGrey);
-    form_.Edit8.SetBackground(kLightGrey);
-    form_.Gauge2.SetProgress(0);
-    form_.Gauge2.SetMaxValue(kOverallGaugeMax);
+    form_.DimDictionaryFields();
+    form_.OverallGauge().SetProgress(0);
+    form_.OverallGauge().SetMaxValue(kOverallGaugeMax);
     auto& clock = form_.Os().clock;
-    form_.Log("*Início: " + app::DateTimeText(clock.Now(), clock.Locale()));
+    form_.Log("*Início: " + model::DateTimeText(clock.Now(), clock.Locale()));
     started_ = clock.Steady();
-    form_.serverSums.clear(); // the server may have published new packages since the last run
+    form_.memory.Clear(); // the server may have published new packages since the last run
     CreateRootFolders(form_);
     Identify();
     StepGauge2();
@@ -124,7 +120,7 @@ void InstallationRun::Start() {
 }
 
 void InstallationRun::Identify() {
-    form_.Log(IdentificationLine(form_.GetComputerNameFunc(), PublicAddress(form_)));
+    form_.Log(IdentificationLine(form_.ComputerName(), PublicAddress(form_)));
 }
 
 std::string IdentificationLine(const std::string& computerName, const std::string& address) {
@@ -132,7 +128,7 @@ std::string IdentificationLine(const std::string& computerName, const std::strin
 }
 
 void InstallationRun::StepGauge2() {
-    form_.Gauge2.AddProgress(1);
+    form_.OverallGauge().AddProgress(1);
 }
 
 } // namespace olv::install

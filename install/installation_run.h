@@ -1,7 +1,7 @@
 #pragma once
 // The installation run behind "Instalar": steps 0 to 23 in a fixed order, each read and
 // gated when it is reached.
-#include "app/form_model.h"
+#include "model/install_view.h"
 
 #include <chrono>
 #include <functional>
@@ -23,8 +23,8 @@ enum class GaugeStep { None, Always, WhenRun };
 // One step of the run, steps 1 to 22; the start (0) and the completion (23) frame them.
 struct Step {
     int number;
-    std::function<bool(app::FormModel&)> gate; // read when the step is reached
-    std::function<bool(app::FormModel&)> work; // false aborts the run
+    std::function<bool(model::InstallView&)> gate; // read when the step is reached
+    std::function<bool(model::InstallView&)> work; // false aborts the run
     GaugeStep gauge;
 };
 
@@ -33,14 +33,14 @@ std::vector<Step> StepTable();
 
 class InstallationRun {
 public:
-    explicit InstallationRun(app::FormModel& form, std::vector<Step> steps = StepTable())
+    explicit InstallationRun(model::InstallView& form, std::vector<Step> steps = StepTable())
         : form_(form), steps_(std::move(steps)) {}
     RunOutcome Execute();
     // Where the run saved its log; empty when it saved none.
     const std::string& SavedLog() const { return savedLog_; }
 
     // Waits until no process of that file name runs, one pass a second, 1000 passes at most.
-    static void WaitForProgram(app::FormModel& form, const std::string& fileName);
+    static void WaitForProgram(model::InstallView& form, const std::string& fileName);
 
 private:
     void Start();
@@ -48,7 +48,7 @@ private:
     void StepGauge2();
     RunOutcome Leave();
 
-    app::FormModel& form_;
+    model::InstallView& form_;
     std::string savedLog_;
     std::vector<Step> steps_;
     std::chrono::steady_clock::time_point started_;

@@ -159,19 +159,19 @@ TEST_F(InstallationRunTest, WaitWithoutTheProgramMakesOnePass) {
 
 // With every option on, turning one off skips the work of the steps it gates and no other.
 TEST(StepGatesTest, EachOptionGatesItsOwnSteps) {
-    using app::FormModel;
+    using model::FormModel;
     struct Case {
         const char* caption; // the option as the window shows it
         std::function<void(FormModel&)> turnOff;
         std::set<int> skipped;
     };
-    const auto box = [](app::CheckBox FormModel::*member, const char* caption) {
+    const auto box = [](model::CheckBox FormModel::*member, const char* caption) {
         return [member, caption](FormModel& form) {
             EXPECT_EQ((form.*member).Caption(), caption);
             (form.*member).SetChecked(false);
         };
     };
-    const auto item = [](app::RadioGroup FormModel::*member, const char* caption) {
+    const auto item = [](model::RadioGroup FormModel::*member, const char* caption) {
         return [member, caption](FormModel& form) {
             EXPECT_EQ((form.*member).Items().at(1), caption);
             (form.*member).SetItemIndex(1);
@@ -197,13 +197,13 @@ TEST(StepGatesTest, EachOptionGatesItsOwnSteps) {
     for (const Case& c : cases) {
         test::FormSandbox sandbox;
         app::TForm1& form = *sandbox.form;
-        for (app::CheckBox* option : app::OptionsSetByTodos(form))
+        for (model::CheckBox* option : model::OptionsSetByTodos(form))
             option->SetChecked(true);
         c.turnOff(form);
         std::vector<Step> steps = StepTable();
         std::set<int> ran, expected;
         for (Step& step : steps) {
-            step.work = [&ran, number = step.number](FormModel&) {
+            step.work = [&ran, number = step.number](model::InstallView&) {
                 ran.insert(number);
                 return true;
             };

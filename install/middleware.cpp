@@ -13,7 +13,7 @@ constexpr const char* kGeneratorPackage = "cddgen.zip";
 constexpr const char* kGeneratorFolder = "olvaxen\\connx\\UTILS";
 
 // A rename of the whole folder; the line is written only when it succeeded.
-bool MoveFolder(app::FormModel& form, const std::string& from, const std::string& to) {
+bool MoveFolder(model::InstallView& form, const std::string& from, const std::string& to) {
     if (!form.Os().files.Move(from, to))
         return false;
     form.Log("Movi pasta " + from + " para " + to);
@@ -22,8 +22,8 @@ bool MoveFolder(app::FormModel& form, const std::string& from, const std::string
 
 } // namespace
 
-bool MiddlewareDownloadStep(app::FormModel& form) {
-    if (!transfer::getFileFtp(form, kInstallers, form.Edit1.Text() + kInstallFolder, kClientPackage)) {
+bool MiddlewareDownloadStep(model::InstallView& form) {
+    if (!transfer::getFileFtp(form, kInstallers, form.InstallRoot() + kInstallFolder, kClientPackage)) {
         form.Log("*** Download cnxsetup.zip Não Concluído. Não encontrou e não conseguiu baixar, então abort.");
         return false;
     }
@@ -31,9 +31,9 @@ bool MiddlewareDownloadStep(app::FormModel& form) {
     return true;
 }
 
-bool MiddlewareSetupStep(app::FormModel& form) {
+bool MiddlewareSetupStep(model::InstallView& form) {
     auto& files = form.Os().files;
-    const std::string root = form.Edit1.Text();
+    const std::string root = form.InstallRoot();
     const std::string package = root + kInstallFolder + kClientPackage;
     if (files.FileExists(package))
         transfer::Descompactar(form, package, root + kInstallFolder);
@@ -52,9 +52,9 @@ bool MiddlewareSetupStep(app::FormModel& form) {
     return true;
 }
 
-void MiddlewareFoldersStep(app::FormModel& form) {
+void MiddlewareFoldersStep(model::InstallView& form) {
     auto& files = form.Os().files;
-    const std::string root = form.Edit1.Text();
+    const std::string root = form.InstallRoot();
     MoveFolder(form, "c:\\CONNX32", root + "olvaxen\\CONNX32");
 
     if (!files.DirectoryExists(root + "OLVAXEN\\CONNX"))
@@ -69,8 +69,8 @@ void MiddlewareFoldersStep(app::FormModel& form) {
         MoveFolder(form, "c:\\connx", root + "olvaxen\\connxold");
 }
 
-void DictionaryGeneratorStep(app::FormModel& form) {
-    const std::string root = form.Edit1.Text();
+void DictionaryGeneratorStep(model::InstallView& form) {
+    const std::string root = form.InstallRoot();
     if (transfer::getFileFtp(form, kInstallers, root + kInstallFolder, kGeneratorPackage))
         form.Log("Download de cddgen.zip");
     else

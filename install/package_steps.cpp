@@ -12,19 +12,19 @@ constexpr const char* kRegistrations[] = {"olvaxen\\exe\\capicom.dll /S ", "olva
 
 } // namespace
 
-void ReportPackageStep(app::FormModel& form) {
+void ReportPackageStep(model::InstallView& form) {
     PackagesOfStep(form, 6);
 }
 
-void LibrariesStep(app::FormModel& form) {
+void LibrariesStep(model::InstallView& form) {
     PackagesOfStep(form, 7);
     // Started whether or not the libraries arrived; the run neither waits nor learns the outcome.
     for (const char* arguments : kRegistrations)
-        (void)form.Os().processes.Start("regsvr32.exe", form.Edit1.Text() + arguments, "",
+        (void)form.Os().processes.Start("regsvr32.exe", form.InstallRoot() + arguments, "",
                                         platform::WindowShow::Hidden);
 }
 
-void ProgramPackageStep(app::FormModel& form, int step) {
+void ProgramPackageStep(model::InstallView& form, int step) {
     PackagesOfStep(form, step);
     if (step == 15)
         ProgramShortcuts(form);

@@ -41,7 +41,7 @@ constexpr Package kPackages[] = {
 };
 // clang-format on
 
-void Verify(app::FormModel& form, Expect expect, const std::string& path) {
+void Verify(model::InstallView& form, Expect expect, const std::string& path) {
     auto& files = form.Os().files;
     if (expect == Expect::File && !files.FileExists(path))
         form.Log("*** Não Copiei " + path);
@@ -55,9 +55,9 @@ std::span<const Package> PackageTable() {
     return kPackages;
 }
 
-void FetchAndExtract(app::FormModel& form, const Package& package) {
+void FetchAndExtract(model::InstallView& form, const Package& package) {
     auto& files = form.Os().files;
-    const std::string root = form.Edit1.Text();
+    const std::string root = form.InstallRoot();
     // A failure shows in the fetch that needs the folder.
     if (package.createFirst && !files.DirectoryExists(root + package.createFirst))
         (void)files.CreateDirectory(root + package.createFirst);
@@ -82,7 +82,7 @@ void FetchAndExtract(app::FormModel& form, const Package& package) {
     Verify(form, package.expect, root + package.secondVerified);
 }
 
-void PackagesOfStep(app::FormModel& form, int step) {
+void PackagesOfStep(model::InstallView& form, int step) {
     for (const Package& package : kPackages) {
         if (package.step == step)
             FetchAndExtract(form, package);

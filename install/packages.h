@@ -1,6 +1,6 @@
 #pragma once
 // The packages the run fetches from the maker's server and extracts, as a table.
-#include "app/form_model.h"
+#include "model/install_view.h"
 
 #include <span>
 
@@ -39,9 +39,9 @@ struct Package {
 std::span<const Package> PackageTable();
 
 // Fetches, extracts and verifies one package; no failure stops the run.
-void FetchAndExtract(app::FormModel& form, const Package& package);
+void FetchAndExtract(model::InstallView& form, const Package& package);
 
 // Every package of one step of the run, in the table's order.
-void PackagesOfStep(app::FormModel& form, int step);
+void PackagesOfStep(model::InstallView& form, int step);
 
 } // namespace olv::install

@@ -2,9 +2,9 @@
 // runs, 1000 passes at most. Meanwhile the window says what it waits for (the program, its
 // process id, how long so far) and offers "Parar de esperar", which ends the wait as the end
 // of the passes would, with a line that says so.
-#include "app/time_text.h"
 #include "install/installation_run.h"
 #include "install/process_exists.h"
+#include "model/time_text.h"
 
 #include <optional>
 
@@ -20,24 +20,24 @@ std::string Waited(const std::string& program, std::optional<long> id) {
 
 } // namespace
 
-void InstallationRun::WaitForProgram(app::FormModel& form, const std::string& fileName) {
+void InstallationRun::WaitForProgram(model::InstallView& form, const std::string& fileName) {
     auto& clock = form.Os().clock;
     const auto started = clock.Steady();
     const auto soFar = [&] {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(clock.Steady() - started).count();
-        return app::ElapsedText(seconds, clock.Locale());
+        return model::ElapsedText(seconds, clock.Locale());
     };
     std::optional<long> id = RunningProcessId(form.Os().processes, fileName);
-    const auto show = [&] { form.Label32.SetCaption("Aguardando " + Waited(fileName, id) + " há " + soFar()); };
+    const auto show = [&] { form.WaitLine().SetCaption("Aguardando " + Waited(fileName, id) + " há " + soFar()); };
     form.stopWaiting = false; // a press before this wait is not for it
-    form.Gauge1.SetMaxValue(kWaitPasses - 1);
-    form.Gauge1.SetProgress(0);
+    form.DownloadGauge().SetMaxValue(kWaitPasses - 1);
+    form.DownloadGauge().SetProgress(0);
     show();
-    form.Label32.SetVisible(true);
-    form.BitBtn21.SetVisible(true);
+    form.WaitLine().SetVisible(true);
+    form.StopWaitingButton().SetVisible(true);
     for (int pass = 0; pass < kWaitPasses; ++pass) {
         form.Pause(kPassMilliseconds);
-        form.Gauge1.AddProgress(1);
+        form.DownloadGauge().AddProgress(1);
         form.PintaPalavras();
         const std::optional<long> running = RunningProcessId(form.Os().processes, fileName);
         if (!running || form.Abandoning())
@@ -49,10 +49,10 @@ void InstallationRun::WaitForProgram(app::FormModel& form, const std::string& fi
         id = running; // another process of that name may be the one left
         show();
     }
-    form.Label32.SetVisible(false);
-    form.BitBtn21.SetVisible(false);
+    form.WaitLine().SetVisible(false);
+    form.StopWaitingButton().SetVisible(false);
     form.stopWaiting = false;
-    form.Gauge1.SetMaxValue(0);
+    form.DownloadGauge().SetMaxValue(0);
 }
 
 } // namespace olv::install

@@ -26,7 +26,7 @@ std::string GetPublicIP(platform::Http& http, const std::string& url, const plat
     return address;
 }
 
-std::string PublicAddress(app::RunContext& run, std::chrono::milliseconds bound) {
+std::string PublicAddress(model::RunContext& run, std::chrono::milliseconds bound) {
     auto& clock = run.Os().clock;
     const auto deadline = clock.Steady() + bound;
     std::string address = "ERRO";

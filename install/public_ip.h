@@ -1,5 +1,5 @@
 #pragma once
-#include "app/run_context.h"
+#include "model/run_context.h"
 #include "platform/http.h"
 
 #include <chrono>
@@ -15,6 +15,6 @@ std::string GetPublicIP(platform::Http& http, const std::string& url, const plat
 
 // Asks the page until its answer is longer than a short address, 11 times at most and all
 // within `bound`, keeping the window alive; returns the last answer, whatever it is.
-std::string PublicAddress(app::RunContext& run, std::chrono::milliseconds bound = kAddressLookupBound);
+std::string PublicAddress(model::RunContext& run, std::chrono::milliseconds bound = kAddressLookupBound);
 
 } // namespace olv::install

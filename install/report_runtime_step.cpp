@@ -13,9 +13,9 @@ constexpr const char* kEngineFolders[] = {"C:\\Program Files (x86)\\Common Files
 
 } // namespace
 
-void ReportRuntimeStep(app::FormModel& form) {
+void ReportRuntimeStep(model::InstallView& form) {
     auto& files = form.Os().files;
-    const std::string folder = form.Edit1.Text() + kInstallFolder;
+    const std::string folder = form.InstallRoot() + kInstallFolder;
     if (!transfer::getFileFtp(form, kInstallers, folder, "CrRuntime.zip"))
         form.Log("*** CrRuntime.zip Não encontrou e não conseguiu baixar CrRuntime.zip");
     if (files.FileExists(folder + "CrRuntime.zip"))

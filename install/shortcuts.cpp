@@ -9,10 +9,10 @@
 namespace olv::install {
 namespace {
 
-using app::FormModel;
+using model::InstallView;
 
 struct ProgramShortcut {
-    app::CheckBox FormModel::*gate; // nullptr: always
+    const char* gate; // the box that chooses it, by the caption beside it; nullptr: always
     const char* name;
     const char* target; // under the install root
     int folder;
@@ -20,24 +20,24 @@ struct ProgramShortcut {
 
 constexpr ProgramShortcut kShortcuts[] = {
     {nullptr, "Enviar para Olvaxen", "olvaxen\\exe\\enviarolvaxen.exe", tools::kSendTo},
-    {&FormModel::CheckBox22, "Olvaxen Geral", "olvaxen\\exe\\olvaxen.exe", tools::kDesktop},
-    {&FormModel::CheckBox24, "Olvaxen Financeiro", "olvaxen\\exe\\finora.exe", tools::kDesktop},
-    {&FormModel::CheckBox25, "Frente de Caixa", "olvaxen\\exe\\balcora.exe", tools::kDesktop},
+    {"Sistema Geral", "Olvaxen Geral", "olvaxen\\exe\\olvaxen.exe", tools::kDesktop},
+    {"Financeiro", "Olvaxen Financeiro", "olvaxen\\exe\\finora.exe", tools::kDesktop},
+    {"Frente de Caixa", "Frente de Caixa", "olvaxen\\exe\\balcora.exe", tools::kDesktop},
 };
 
 constexpr const char* kSupportName = "OLVAXEN Chamar Suporte";
 
 } // namespace
 
-void ProgramShortcuts(FormModel& form) {
+void ProgramShortcuts(InstallView& form) {
     for (const ProgramShortcut& shortcut : kShortcuts) {
-        if (!shortcut.gate || (form.*shortcut.gate).Checked())
-            tools::CriaShortCut(form, shortcut.name, form.Edit1.Text() + shortcut.target, "", shortcut.folder);
+        if (!shortcut.gate || form.Option(shortcut.gate))
+            tools::CriaShortCut(form, shortcut.name, form.InstallRoot() + shortcut.target, "", shortcut.folder);
     }
 }
 
-void SupportShortcutStep(FormModel& form) {
-    const std::string root = form.Edit1.Text();
+void SupportShortcutStep(InstallView& form) {
+    const std::string root = form.InstallRoot();
     const std::string icon = root + "OLVAXEN\\imagens\\apoio.ico";
     // Fetched once; the transfer reports itself.
     if (!form.Os().files.FileExists(icon))

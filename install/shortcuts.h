@@ -1,9 +1,9 @@
 #pragma once
-#include "app/form_model.h"
+#include "model/install_view.h"
 
 namespace olv::install {
 
 // The Send To entry and the desktop shortcuts of the programs, each behind its check box.
-void ProgramShortcuts(app::FormModel& form);
+void ProgramShortcuts(model::InstallView& form);
 
 } // namespace olv::install

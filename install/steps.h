@@ -1,26 +1,26 @@
 #pragma once
 // The work of each step of the installation run. Each returns false when the run must abort.
-#include "app/form_model.h"
+#include "model/install_view.h"
 
 namespace olv::install {
 
-void SupportShortcutStep(app::FormModel& form);          // 2
-bool MiddlewareDownloadStep(app::FormModel& form);       // 3
-bool MiddlewareSetupStep(app::FormModel& form);          // 4
-void SetupFinishedStep(app::FormModel& form);            // 5 and 5a
-void ReportPackageStep(app::FormModel& form);            // 6
-void LibrariesStep(app::FormModel& form);                // 7
-void ProgramPackageStep(app::FormModel& form, int step); // 8 to 16
-void MiddlewareFoldersStep(app::FormModel& form);        // 17
-void DictionaryGeneratorStep(app::FormModel& form);      // 18
-void DataFolderStep(app::FormModel& form);               // 19
-bool SettingsFilesStep(app::FormModel& form);            // 20
-void DatabaseCheckStep(app::FormModel& form);            // 21
-void ReportRuntimeStep(app::FormModel& form);            // 22
+void SupportShortcutStep(model::InstallView& form);          // 2
+bool MiddlewareDownloadStep(model::InstallView& form);       // 3
+bool MiddlewareSetupStep(model::InstallView& form);          // 4
+void SetupFinishedStep(model::InstallView& form);            // 5 and 5a
+void ReportPackageStep(model::InstallView& form);            // 6
+void LibrariesStep(model::InstallView& form);                // 7
+void ProgramPackageStep(model::InstallView& form, int step); // 8 to 16
+void MiddlewareFoldersStep(model::InstallView& form);        // 17
+void DictionaryGeneratorStep(model::InstallView& form);      // 18
+void DataFolderStep(model::InstallView& form);               // 19
+bool SettingsFilesStep(model::InstallView& form);            // 20
+void DatabaseCheckStep(model::InstallView& form);            // 21
+void ReportRuntimeStep(model::InstallView& form);            // 22
 // 23: returns where the log was saved, empty when it was not.
-std::string CompletionStep(app::FormModel& form, const std::string& elapsed);
+std::string CompletionStep(model::InstallView& form, const std::string& elapsed);
 // Saves the whole log as R + "olvaxen\tmp\f" + yy-mm-dd hhmmss + ".txt"; returns that path,
 // empty when the file could not be written (a "*** " line then says why).
-std::string SaveRunLog(app::FormModel& form);
+std::string SaveRunLog(model::InstallView& form);
 
 } // namespace olv::install

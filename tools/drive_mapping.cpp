@@ -12,7 +12,7 @@ namespace {
 constexpr char kServerDictionary[] = "\\olvaxen\\dat\\dtvdat_s.cdd";
 
 // Three tests in a row; each failure replaces the text, so only the last one remains.
-std::string Reachability(app::RunContext& run, const std::string& letter, const std::string& serverName) {
+std::string Reachability(model::RunContext& run, const std::string& letter, const std::string& serverName) {
     auto& files = run.Os().files;
     std::string text;
     if (!files.DirectoryExists(letter))
@@ -46,7 +46,7 @@ std::string ReplaceEveryIgnoringCase(const std::string& text, const std::string&
 
 } // namespace
 
-void MapServerDrive(app::RunContext& run, const std::string& letter, const std::string& serverName) {
+void MapServerDrive(model::RunContext& run, const std::string& letter, const std::string& serverName) {
     run.Log("Mapear " + letter + " em " + serverName + "...");
     const std::string result = NetworkErrorText(run.Os().network.AddConnection(serverName, "", letter));
     run.Log("Resultado Mapear: " + result);

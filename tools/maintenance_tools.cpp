@@ -4,7 +4,7 @@
 
 namespace olv::tools {
 
-void OpenDbExplorer(app::RunContext& run, const std::string& installRoot) {
+void OpenDbExplorer(model::RunContext& run, const std::string& installRoot) {
     const std::string path = installRoot + "olvaxen\\exe\\dbexplor.exe";
     if (run.Os().files.FileExists(path))
         StartProgram(run, path);
@@ -12,7 +12,7 @@ void OpenDbExplorer(app::RunContext& run, const std::string& installRoot) {
         run.Log("Não encontrado: " + path);
 }
 
-void OpenInNotepad(app::RunContext& run, const std::string& path) {
+void OpenInNotepad(model::RunContext& run, const std::string& path) {
     run.Log("Abrir " + path);
     if (run.Os().files.FileExists(path))
         StartProgram(run, "notepad.exe", {path});

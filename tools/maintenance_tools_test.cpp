@@ -28,7 +28,7 @@ TEST_F(MaintenanceButtonsTest, EachButtonStartsItsProgramWithItsArguments) {
     sandbox_.drives.WriteFile("C:\\OLVAXEN\\exe\\estacao.ini", "[x]");
     sandbox_.drives.WriteFile("C:\\OLVAXEN\\config.ini", "[x]");
     tools_.InstallProgram("C:\\OLVAXEN\\exe\\dbexplor.exe", "dbexplor");
-    for (app::Button* button :
+    for (model::Button* button :
          {&Form().BitBtn7, &Form().BitBtn8, &Form().BitBtn9, &Form().BitBtn10, &Form().BitBtn11, &Form().Button1})
         button->Click();
     EXPECT_EQ((Lines{"Abrir C:\\olvaxen\\exe\\estacao.ini", "Abrir C:\\olvaxen\\config.ini"}), Log());
@@ -74,7 +74,7 @@ TEST_F(MaintenanceButtonsTest, ToolsWithoutAnEquivalentOrThatCannotStartSaySoOnc
     sandbox_.Rebuild();
     tools_.InstallProgram("C:\\OLVAXEN\\exe\\dbexplor.exe", "dbexplor");
     std::filesystem::permissions(Host("C:\\OLVAXEN\\exe\\dbexplor.exe"), std::filesystem::perms::owner_read);
-    for (app::Button* button : {&Form().BitBtn8, &Form().BitBtn9, &Form().Button1, &Form().BitBtn7})
+    for (model::Button* button : {&Form().BitBtn8, &Form().BitBtn9, &Form().Button1, &Form().BitBtn7})
         button->Click();
     EXPECT_EQ((Lines{
                   "regedit.exe não tem equivalente neste computador.",

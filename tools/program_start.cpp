@@ -2,7 +2,7 @@
 
 namespace olv::tools {
 
-void StartProgram(app::RunContext& run, const std::string& file, const std::vector<std::string>& arguments) {
+void StartProgram(model::RunContext& run, const std::string& file, const std::vector<std::string>& arguments) {
     auto& processes = run.Os().processes;
     if (!processes.HasTool(file)) {
         run.Log(file + " não tem equivalente neste computador.");

@@ -1,6 +1,6 @@
 #pragma once
 // Programs the maintenance buttons start and leave running.
-#include "app/run_context.h"
+#include "model/run_context.h"
 
 #include <string>
 #include <vector>
@@ -10,6 +10,6 @@ namespace olv::tools {
 // Starts a program (a Windows path) or a Windows tool ("regedit.exe") without waiting for it,
 // each argument handed over as it is. A tool this host has no equivalent of, and a start that
 // fails, are one log line each; nothing else happens.
-void StartProgram(app::RunContext& run, const std::string& file, const std::vector<std::string>& arguments = {});
+void StartProgram(model::RunContext& run, const std::string& file, const std::vector<std::string>& arguments = {});
 
 } // namespace olv::tools

@@ -22,13 +22,13 @@ Status SaveShellLink(platform::Files& files, const ShellLink& link, const LinkPl
     return files.WriteFile(place.file, bytes);
 }
 
-void LogShortcutFailure(app::RunContext& run, const ShellLink& link, const LinkPlace& place,
+void LogShortcutFailure(model::RunContext& run, const ShellLink& link, const LinkPlace& place,
                         const std::string& message) {
     run.Log("*** Falha ao criar icone: " + link.target + " " + link.arguments + " " + place.folder + " " + place.file +
             " " + message);
 }
 
-void CriaShortCut(app::RunContext& run, const std::string& aNome, const std::string& aFileName,
+void CriaShortCut(model::RunContext& run, const std::string& aNome, const std::string& aFileName,
                   const std::string& aParametro, int aLocation) {
     const LinkPlace place = PlaceInSpecialFolder(run.Config(), aLocation, aNome + ".LNK");
     ShellLink link;

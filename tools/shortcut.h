@@ -1,6 +1,6 @@
 #pragma once
 // Shortcuts to the ERP's programs in the user's special folders.
-#include "app/run_context.h"
+#include "model/run_context.h"
 #include "tools/shell_link.h"
 
 #include <string>
@@ -23,12 +23,12 @@ LinkPlace PlaceInSpecialFolder(const Settings& settings, int csidl, const std::s
 Status SaveShellLink(platform::Files& files, const ShellLink& link, const LinkPlace& place);
 
 // The line that reports a shortcut that could not be made.
-void LogShortcutFailure(app::RunContext& run, const ShellLink& link, const LinkPlace& place,
+void LogShortcutFailure(model::RunContext& run, const ShellLink& link, const LinkPlace& place,
                         const std::string& message);
 
 // Makes the shortcut aNome in the special folder aLocation, starting aFileName with the
 // arguments aParametro in the target's own folder. Failures become one log line.
-void CriaShortCut(app::RunContext& run, const std::string& aNome, const std::string& aFileName,
+void CriaShortCut(model::RunContext& run, const std::string& aNome, const std::string& aFileName,
                   const std::string& aParametro, int aLocation);
 
 } // namespace olv::tools

@@ -4,7 +4,7 @@
 
 namespace olv::tools {
 
-void TestWritePermissions(app::RunContext& run, const std::string& letter, const std::vector<std::string>& folders) {
+void TestWritePermissions(model::RunContext& run, const std::string& letter, const std::vector<std::string>& folders) {
     auto& files = run.Os().files;
     if (!files.DirectoryExists(letter + "\\olvaxen"))
         return;

@@ -41,7 +41,7 @@ bool SharedTargets(const std::vector<FileJob>& jobs) {
 // the same whoever wrote which file.
 class Extraction {
 public:
-    Extraction(app::RunContext& run, Destination& destination, const ExtractionOptions& options)
+    Extraction(model::RunContext& run, Destination& destination, const ExtractionOptions& options)
         : run_(run), destination_(destination), options_(options) {}
 
     // The number of entries in the archive's directory; 0 when it could not be read.
@@ -62,7 +62,7 @@ private:
     }
     void FailEntry(size_t index, const std::string& message) { entryErrors_[index] = message; }
 
-    app::RunContext& run_;
+    model::RunContext& run_;
     Destination& destination_;
     const ExtractionOptions& options_;
     std::vector<std::string> errors_;
@@ -240,11 +240,11 @@ void Extraction::ReportErrors(const std::string& arq_zip) const {
 
 } // namespace
 
-void Descompactar(app::RunContext& run, const std::string& arq_zip, const std::string& pasta_destino) {
+void Descompactar(model::RunContext& run, const std::string& arq_zip, const std::string& pasta_destino) {
     Descompactar(run, arq_zip, pasta_destino, ExtractionOptions{});
 }
 
-void Descompactar(app::RunContext& run, const std::string& arq_zip, const std::string& pasta_destino,
+void Descompactar(model::RunContext& run, const std::string& arq_zip, const std::string& pasta_destino,
                   const ExtractionOptions& options) {
     run.Log("Descompactando " + arq_zip + " -> " + pasta_destino);
     run.Progress().ExtractionPercent(0);

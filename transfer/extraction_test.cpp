@@ -169,10 +169,10 @@ TEST_F(DescompactarTest, PackagesMadeByTheZipCommand) {
     std::ofstream(staging / "OLVAXEN/exe/olvaxen.ini") << "[geral]\r\n";
     test::ZipFolder(staging, sandbox.drives.Host(kArchive));
     std::vector<std::int64_t> gauge;
-    struct GaugeRecorder : app::ControlObserver {
-        const app::Gauge* watched;
+    struct GaugeRecorder : model::ControlObserver {
+        const model::Gauge* watched;
         std::vector<std::int64_t>* values;
-        void ControlChanged(const app::Control& c) override {
+        void ControlChanged(const model::Control& c) override {
             if (&c == watched)
                 values->push_back(watched->Progress());
         }
@@ -282,7 +282,7 @@ TEST_F(DescompactarTest, DeepEntriesResolveEachFolderOnceFromItsParent) {
         CountingFiles files(real.files);
         platform::Platform services{files,    real.processes, real.clock,         real.http,     real.system, real.ftp,
                                     real.zip, real.registry,  real.odbcInstaller, real.database, real.network};
-        app::TForm1 form(app::Services{services, sandbox.host, sandbox.drives.settings});
+        app::TForm1 form(model::Services{services, sandbox.host, sandbox.drives.settings});
         const std::string destination = "C:\\fundo" + std::to_string(depth);
         Descompactar(form, kArchive, destination);
         std::string windowsPath = destination;
@@ -325,7 +325,7 @@ private:
 struct FormWithZip {
     FormWithZip(test::FormSandbox& sandbox, platform::Zip& zip)
         : services(With(sandbox.os->Services(), zip)),
-          form(app::Services{services, sandbox.host, sandbox.drives.settings}) {}
+          form(model::Services{services, sandbox.host, sandbox.drives.settings}) {}
     static platform::Platform With(const platform::Platform& real, platform::Zip& zip) {
         return {real.files, real.processes, real.clock,         real.http,     real.system, real.ftp,
                 zip,        real.registry,  real.odbcInstaller, real.database, real.network};

@@ -25,7 +25,7 @@ platform::FtpLogin Login(const Settings& settings, const std::string& user, cons
 
 // Every exchange with the server keeps the window alive and stops when the run is left; the
 // settings bound how long the server may keep it waiting.
-platform::NetworkWait ServerWait(app::RunContext& run) {
+platform::NetworkWait ServerWait(model::RunContext& run) {
     platform::NetworkWait wait;
     wait.connect = std::chrono::seconds(run.Config().ftpConnectSeconds);
     wait.stall = std::chrono::seconds(run.Config().ftpStallSeconds);
@@ -33,7 +33,7 @@ platform::NetworkWait ServerWait(app::RunContext& run) {
     return wait;
 }
 
-bool GetFailed(app::RunContext& run, const std::string& nome_arquivo, const std::string& pasta_local,
+bool GetFailed(model::RunContext& run, const std::string& nome_arquivo, const std::string& pasta_local,
                const std::string& why) {
     run.Log("*** Erro: Get , " + nome_arquivo + " " + pasta_local + " " + text::SingleLine(why));
     return false;
@@ -90,7 +90,7 @@ bool Transient(const Status& failed) {
            (failed.kind == ErrorKind::Protocol && !failed.message.empty() && failed.message[0] == '4');
 }
 
-Status Reopen(app::RunContext& run, std::unique_ptr<platform::FtpSession>& session, const std::string& folder) {
+Status Reopen(model::RunContext& run, std::unique_ptr<platform::FtpSession>& session, const std::string& folder) {
     session = run.Os().ftp.NewSession(ServerWait(run));
     const Settings& settings = run.Config();
     if (Status connected = session->Connect(Login(settings, settings.ftpUser, settings.ftpPassword, settings.ftpHost));
@@ -123,7 +123,7 @@ bool TryOnce(platform::FtpSession& session, const std::string& name, Arriving& a
 
 // Receives the file, trying again after a break up to the tries the settings allow, with a
 // growing pause that keeps the window alive between tries.
-Status Fetch(app::RunContext& run, std::unique_ptr<platform::FtpSession>& session, const std::string& folder,
+Status Fetch(model::RunContext& run, std::unique_ptr<platform::FtpSession>& session, const std::string& folder,
              const std::string& name, Arriving& arriving, TransferState& state) {
     WorkEvents events(run, state);
     const int tries = std::max(1, run.Config().ftpTries);
@@ -146,7 +146,7 @@ Status Fetch(app::RunContext& run, std::unique_ptr<platform::FtpSession>& sessio
 // Downloads into the target's folder and gives the file the target's name only when it is
 // whole and, where the server published a sum, has that sum. The temporary file is there from
 // the start, so that a stop in the middle finds and removes it.
-bool Download(app::RunContext& run, std::unique_ptr<platform::FtpSession>& session, const std::string& pasta_ftp,
+bool Download(model::RunContext& run, std::unique_ptr<platform::FtpSession>& session, const std::string& pasta_ftp,
               const std::string& pasta_local, const std::string& nome_arquivo, TransferState& state) {
     const auto failed = [&](const Status& why) { return GetFailed(run, nome_arquivo, pasta_local, why.message); };
     const auto hostPath = run.Os().files.NativePath(pasta_local + nome_arquivo);
@@ -179,7 +179,7 @@ bool Download(app::RunContext& run, std::unique_ptr<platform::FtpSession>& sessi
 
 } // namespace
 
-bool getFileFtp(app::RunContext& run, const std::string& pasta_ftp, const std::string& pasta_local,
+bool getFileFtp(model::RunContext& run, const std::string& pasta_ftp, const std::string& pasta_local,
                 const std::string& nome_arquivo) {
     const Settings& settings = run.Config();
     auto session = run.Os().ftp.NewSession(ServerWait(run));
@@ -208,7 +208,7 @@ bool getFileFtp(app::RunContext& run, const std::string& pasta_ftp, const std::s
     return true;
 }
 
-bool PutFileFtp(app::RunContext& run, const std::string& user, const std::string& password, const std::string& host,
+bool PutFileFtp(model::RunContext& run, const std::string& user, const std::string& password, const std::string& host,
                 const std::string& changeDir, const std::string& saveDir, const std::string& fileName) {
     const auto session = run.Os().ftp.NewSession(ServerWait(run));
     const auto hostPath = run.Os().files.NativePath(saveDir + fileName);

@@ -44,17 +44,17 @@ bool Shaped(const std::string& text, const std::string& prefix, const std::strin
 }
 
 // What the download gauge went through.
-struct GaugeRecorder : app::ControlObserver {
+struct GaugeRecorder : model::ControlObserver {
     struct State {
         std::int64_t position, max;
         bool indeterminate;
     };
-    explicit GaugeRecorder(const app::Gauge& gauge) : gauge(gauge) {}
-    void ControlChanged(const app::Control& control) override {
+    explicit GaugeRecorder(const model::Gauge& gauge) : gauge(gauge) {}
+    void ControlChanged(const model::Control& control) override {
         if (&control == &gauge)
             states.push_back({gauge.Progress(), gauge.MaxValue(), gauge.Indeterminate()});
     }
-    const app::Gauge& gauge;
+    const model::Gauge& gauge;
     std::vector<State> states;
 };
 
@@ -122,9 +122,9 @@ TEST_F(GetFileFtpTest, DownloadsTheFileWithOneLogLine) {
 // No window is needed: on a bare run context the download reports to whatever sink it is given.
 TEST_F(GetFileFtpTest, DownloadsOnARunContextWithoutAWindow) {
     server.Put(kFolder + "/a.zip", "conteudo");
-    app::RunLog log;
+    model::RunLog log;
     test::RecordingProgress progress;
-    app::RunContext run(sandbox.os->Services(), sandbox.host, sandbox.drives.settings, log, progress);
+    model::RunContext run(sandbox.os->Services(), sandbox.host, sandbox.drives.settings, log, progress);
 
     ASSERT_TRUE(getFileFtp(run, kFolder, kLocal, "a.zip"));
 
@@ -274,14 +274,14 @@ TEST_F(GetFileFtpTest, AbandoningTheRunStopsTheDownload) {
     server.Put(kFolder + "/grande.zip", Package(8 * 1024 * 1024));
     sandbox.drives.WriteFile(kLocal + "grande.zip", "anterior");
     struct AbandoningHost : test::RecordingHost {
-        app::FormModel* form = nullptr;
+        model::FormModel* form = nullptr;
         // The close is confirmed once the data starts: the gauge has taken the file's size.
         void ProcessMessages() override {
             if (form->Gauge1.MaxValue() > 1000000)
                 form->RequestAbandon();
         }
     } host;
-    app::FormModel form(app::Services{sandbox.os->Services(), host, sandbox.drives.settings});
+    model::FormModel form(model::Services{sandbox.os->Services(), host, sandbox.drives.settings});
     host.form = &form;
     EXPECT_FALSE(getFileFtp(form, kFolder, kLocal, "grande.zip"));
     ASSERT_EQ(form.RichEdit1.log.Lines().size(), 2u);

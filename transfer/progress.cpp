@@ -1,6 +1,6 @@
 #include "transfer/progress.h"
 
-#include "app/time_text.h"
+#include "model/time_text.h"
 
 #include <cmath>
 
@@ -42,7 +42,7 @@ std::string MegabytesText(std::int64_t bytes, const platform::LocaleFormat& loca
            static_cast<char>('0' + tenths % 10) + " MB";
 }
 
-void IdFTP1WorkBegin(app::RunContext& run, TransferState& state, std::int64_t AWorkCountMax) {
+void IdFTP1WorkBegin(model::RunContext& run, TransferState& state, std::int64_t AWorkCountMax) {
     state.total = AWorkCountMax > 0 ? AWorkCountMax : state.expectedSize;
     run.Progress().DownloadBegin(state.total < 0 ? std::nullopt : std::optional<std::int64_t>(state.total));
     state.start = run.Os().clock.Steady();
@@ -50,12 +50,13 @@ void IdFTP1WorkBegin(app::RunContext& run, TransferState& state, std::int64_t AW
     state.received = 0;
 }
 
-void IdFTP1Work(app::RunContext& run, TransferState& state, std::int64_t AWorkCount) {
+void IdFTP1Work(model::RunContext& run, TransferState& state, std::int64_t AWorkCount) {
     ShowWork(run, state, AWorkCount,
              std::chrono::duration_cast<std::chrono::milliseconds>(run.Os().clock.Steady() - state.start));
 }
 
-void ShowWork(app::RunContext& run, TransferState& state, std::int64_t AWorkCount, std::chrono::milliseconds elapsed) {
+void ShowWork(model::RunContext& run, TransferState& state, std::int64_t AWorkCount,
+              std::chrono::milliseconds elapsed) {
     const platform::LocaleFormat locale = run.Os().clock.Locale();
     const long long withinDay = elapsed.count() % kDayMilliseconds;
     const double seconds = static_cast<double>(withinDay) / 1000;
@@ -66,14 +67,14 @@ void ShowWork(app::RunContext& run, TransferState& state, std::int64_t AWorkCoun
     if (state.total >= 0) {
         const long long wholeSeconds = std::max(1LL, withinDay / 1000);
         const long long remaining = RemainingSeconds(AWorkCount, state.total, wholeSeconds);
-        run.Progress().DownloadRemaining("Restante: " + app::ElapsedText(remaining, locale));
+        run.Progress().DownloadRemaining("Restante: " + model::ElapsedText(remaining, locale));
     }
     run.Progress().DownloadPosition(AWorkCount);
     state.received = AWorkCount;
     run.ProcessMessages();
 }
 
-void IdFTP1WorkEnd(app::RunContext& run, TransferState& state) {
+void IdFTP1WorkEnd(model::RunContext& run, TransferState& state) {
     state.expectedSize = 0;
     run.Progress().DownloadEnd(state.received);
     state.averageSpeed = 0;

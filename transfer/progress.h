@@ -1,6 +1,6 @@
 #pragma once
 // The download's work events: the gauge, the average speed and the remaining time.
-#include "app/run_context.h"
+#include "model/run_context.h"
 
 #include <chrono>
 #include <cstdint>
@@ -20,13 +20,13 @@ struct TransferState {
 // The data starts: the gauge runs from 0 to the total (AWorkCountMax, or else the expected
 // size). With no total known the gauge shows activity without a position, so a server that
 // answers no size can still deliver the file.
-void IdFTP1WorkBegin(app::RunContext& run, TransferState& state, std::int64_t AWorkCountMax);
+void IdFTP1WorkBegin(model::RunContext& run, TransferState& state, std::int64_t AWorkCountMax);
 // AWorkCount bytes have arrived since work begin: speed, remaining time, gauge, then the
 // window's pending events.
-void IdFTP1Work(app::RunContext& run, TransferState& state, std::int64_t AWorkCount);
+void IdFTP1Work(model::RunContext& run, TransferState& state, std::int64_t AWorkCount);
 // The same at a given time since work begin.
-void ShowWork(app::RunContext& run, TransferState& state, std::int64_t AWorkCount, std::chrono::milliseconds elapsed);
-void IdFTP1WorkEnd(app::RunContext& run, TransferState& state);
+void ShowWork(model::RunContext& run, TransferState& state, std::int64_t AWorkCount, std::chrono::milliseconds elapsed);
+void IdFTP1WorkEnd(model::RunContext& run, TransferState& state);
 
 // "1.234,56 Mbps": the pattern "#,##0.00" with the user's separators.
 std::string SpeedText(double mebibytesPerSecond, const platform::LocaleFormat& locale);
@@ -40,12 +40,12 @@ class WorkEvents {
 public:
     static constexpr std::chrono::milliseconds kWorkInterval{50};
 
-    WorkEvents(app::RunContext& run, TransferState& state) : run_(run), state_(state) {}
+    WorkEvents(model::RunContext& run, TransferState& state) : run_(run), state_(state) {}
     bool Received(std::int64_t received);
     void Finish(bool completed);
 
 private:
-    app::RunContext& run_;
+    model::RunContext& run_;
     TransferState& state_;
     bool begun_ = false;
     std::int64_t received_ = 0;

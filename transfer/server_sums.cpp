@@ -27,7 +27,7 @@ std::string Lower(std::string_view text) {
 }
 
 // The folder's SHA256SUMS. A server that refuses it (550, no such file) publishes none.
-Result<app::FolderSums> FetchSums(platform::FtpSession& session) {
+Result<FolderSums> FetchSums(platform::FtpSession& session) {
     std::string text;
     const platform::FtpSink sink = [&text](const char* data, std::size_t bytes) {
         if (text.size() + bytes > kLargestSumsFile)
@@ -35,7 +35,7 @@ Result<app::FolderSums> FetchSums(platform::FtpSession& session) {
         text.append(data, bytes);
         return Status::Ok();
     };
-    app::FolderSums folder;
+    FolderSums folder;
     if (Status read = session.Receive(kSumsFile, 0, sink, {}); !read) {
         if (read.kind != ErrorKind::Protocol)
             return read;
@@ -67,14 +67,15 @@ std::map<std::string, std::string> ParseSums(std::string_view text) {
     return sums;
 }
 
-Result<Expectation> ExpectedSum(app::RunContext& run, platform::FtpSession& session, const std::string& folder,
+Result<Expectation> ExpectedSum(model::RunContext& run, platform::FtpSession& session, const std::string& folder,
                                 const std::string& name) {
-    auto known = run.serverSums.find(folder);
-    if (known == run.serverSums.end()) {
+    auto& knownFolders = run.memory.Get<ServerSums>().folders;
+    auto known = knownFolders.find(folder);
+    if (known == knownFolders.end()) {
         auto fetched = FetchSums(session);
         if (!fetched)
             return fetched.AsStatus();
-        known = run.serverSums.emplace(folder, std::move(*fetched)).first;
+        known = knownFolders.emplace(folder, std::move(*fetched)).first;
         if (!known->second.published && !run.Config().requireSha256)
             run.Log("Sem SHA256SUMS em " + folder + ": pacotes dessa pasta usados sem conferência");
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The SHA-256 sums the maker's server publishes beside its packages: a file SHA256SUMS in a
 // folder, in the format sha256sum writes, names the sum of each file of that folder.
-#include "app/run_context.h"
+#include "model/run_context.h"
 
 #include <map>
 #include <optional>
@@ -11,6 +11,19 @@
 namespace olv::transfer {
 
 inline constexpr const char* kSumsFile = "SHA256SUMS";
+
+struct FolderSums {
+    // The folder holds a sums file; without one its files are used unchecked (or refused).
+    bool published = false;
+    // File name -> 64 lower-case hexadecimal digits.
+    std::map<std::string, std::string> sums;
+};
+
+// The sums of the server folders a run has consulted, by folder
+// ("/www/olvaxen/publico/programas"); kept in the run's memory.
+struct ServerSums {
+    std::map<std::string, FolderSums> folders;
+};
 
 // The sums of a SHA256SUMS text: "<64 hex digits>  <name>" (or " *<name>") per line; other
 // lines are skipped. Names map to lower-case digits.
@@ -26,7 +39,7 @@ struct Expectation {
 // first time the run meets that folder. A folder without sums is said once per run (unless
 // sums are required, when each of its packages is refused). Fails when the server could not
 // be asked (the connection broke, the server fell silent), which is not remembered.
-Result<Expectation> ExpectedSum(app::RunContext& run, platform::FtpSession& session, const std::string& folder,
+Result<Expectation> ExpectedSum(model::RunContext& run, platform::FtpSession& session, const std::string& folder,
                                 const std::string& name);
 
 } // namespace olv::transfer

@@ -1,6 +1,6 @@
 #pragma once
 // Transfers with the maker's server: FTP download and upload, zip extraction.
-#include "app/run_context.h"
+#include "model/run_context.h"
 
 #include <cstdint>
 #include <string>
@@ -9,17 +9,17 @@ namespace olv::transfer {
 
 // Fetches pasta_ftp/nome_arquivo into pasta_local + nome_arquivo. Reports each failure as a
 // log line and returns false; a failed download leaves an older local file untouched.
-bool getFileFtp(app::RunContext& run, const std::string& pasta_ftp, const std::string& pasta_local,
+bool getFileFtp(model::RunContext& run, const std::string& pasta_ftp, const std::string& pasta_local,
                 const std::string& nome_arquivo);
 
 // Appends saveDir + fileName to changeDir/fileName on the server. Logs nothing.
-bool PutFileFtp(app::RunContext& run, const std::string& user, const std::string& password, const std::string& host,
+bool PutFileFtp(model::RunContext& run, const std::string& user, const std::string& password, const std::string& host,
                 const std::string& changeDir, const std::string& saveDir, const std::string& fileName);
 
 // Extracts every entry of arq_zip into pasta_destino (created when missing), keeping folder
 // names and overwriting. Reports in the log; errors met on the way are shown to the user in
 // one message and do not stop the caller.
-void Descompactar(app::RunContext& run, const std::string& arq_zip, const std::string& pasta_destino);
+void Descompactar(model::RunContext& run, const std::string& arq_zip, const std::string& pasta_destino);
 
 // From this many declared uncompressed bytes on, a package's entries are written by two
 // workers. The figure the directory declares is the work: inflating and writing those bytes;
@@ -37,7 +37,7 @@ struct ExtractionOptions {
 
 // Descompactar with the number of workers and the threshold of `options`: the log, the files
 // and the message are the same whatever they are.
-void Descompactar(app::RunContext& run, const std::string& arq_zip, const std::string& pasta_destino,
+void Descompactar(model::RunContext& run, const std::string& arq_zip, const std::string& pasta_destino,
                   const ExtractionOptions& options);
 
 } // namespace olv::transfer

@@ -25,7 +25,7 @@ const ColorRoles kGaugeRoles{QPalette::Highlight, QPalette::Base, false};
 
 } // namespace
 
-Bindings::Bindings(app::FormModel& form) : form_(form) {
+Bindings::Bindings(model::FormModel& form) : form_(form) {
     form_.SetObserver(this);
 }
 
@@ -33,20 +33,20 @@ Bindings::~Bindings() {
     form_.SetObserver(nullptr);
 }
 
-void Bindings::Bind(app::Control& model, QWidget* widget, ColorRoles roles, std::function<void()> refresh) {
+void Bindings::Bind(model::Control& model, QWidget* widget, ColorRoles roles, std::function<void()> refresh) {
     widget->setObjectName(ToQString(model.Name()));
     const auto& binding =
         bindings_.insert_or_assign(&model, Binding{widget, roles, widget->palette(), std::move(refresh)}).first->second;
     Refresh(model, binding);
 }
 
-void Bindings::ControlChanged(const app::Control& control) {
+void Bindings::ControlChanged(const model::Control& control) {
     const auto it = bindings_.find(&control);
     if (it != bindings_.end())
         Refresh(control, it->second);
 }
 
-void Bindings::Refresh(const app::Control& control, const Binding& binding) {
+void Bindings::Refresh(const model::Control& control, const Binding& binding) {
     QWidget* widget = binding.widget;
     ApplyLook(widget, control, binding.base, binding.roles);
     widget->setToolTip(JoinLines(control.hint));
@@ -65,14 +65,14 @@ void Bindings::Perform(const std::function<void()>& action) const {
     }
 }
 
-QLabel* Bindings::Label(app::Label& model, QWidget* parent) {
+QLabel* Bindings::Label(model::Label& model, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     Bind(model, label, {}, [label, &model] { label->setText(ToQString(model.Caption())); });
     return label;
 }
 
-QLineEdit* Bindings::Edit(app::Edit& model, QWidget* parent) {
+QLineEdit* Bindings::Edit(model::Edit& model, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     QObject::connect(edit, &QLineEdit::textEdited,
                      [&model](const QString& text) { model.SetText(text.toStdString()); });
@@ -85,7 +85,7 @@ QLineEdit* Bindings::Edit(app::Edit& model, QWidget* parent) {
     return edit;
 }
 
-QCheckBox* Bindings::CheckBox(app::CheckBox& model, QWidget* parent) {
+QCheckBox* Bindings::CheckBox(model::CheckBox& model, QWidget* parent) {
     auto* box = new QCheckBox(parent);
     QObject::connect(box, &QCheckBox::clicked, [this, &model] { Perform([&model] { model.Toggle(); }); });
     Bind(model, box, {}, [box, &model] {
@@ -96,7 +96,7 @@ QCheckBox* Bindings::CheckBox(app::CheckBox& model, QWidget* parent) {
     return box;
 }
 
-QPushButton* Bindings::Button(app::Button& model, QWidget* parent) {
+QPushButton* Bindings::Button(model::Button& model, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, [this, &model] { Perform([&model] { model.Click(); }); });
@@ -104,7 +104,7 @@ QPushButton* Bindings::Button(app::Button& model, QWidget* parent) {
     return button;
 }
 
-QFrame* Bindings::RadioGroup(app::RadioGroup& model, QWidget* parent) {
+QFrame* Bindings::RadioGroup(model::RadioGroup& model, QWidget* parent) {
     auto* group = new QFrame(parent);
     group->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(group);
@@ -129,7 +129,7 @@ QFrame* Bindings::RadioGroup(app::RadioGroup& model, QWidget* parent) {
     return group;
 }
 
-QProgressBar* Bindings::Gauge(app::Gauge& model, QWidget* parent) {
+QProgressBar* Bindings::Gauge(model::Gauge& model, QWidget* parent) {
     auto* bar = new QProgressBar(parent);
     bar->setAlignment(Qt::AlignCenter);
     bar->setFormat("%p%");
@@ -142,7 +142,7 @@ QProgressBar* Bindings::Gauge(app::Gauge& model, QWidget* parent) {
     return bar;
 }
 
-QListWidget* Bindings::ListBox(app::ListBox& model, QWidget* parent) {
+QListWidget* Bindings::ListBox(model::ListBox& model, QWidget* parent) {
     auto* list = new QListWidget(parent);
     Bind(model, list, kEditRoles, [list, &model] {
         list->clear();
@@ -152,7 +152,7 @@ QListWidget* Bindings::ListBox(app::ListBox& model, QWidget* parent) {
     return list;
 }
 
-QFrame* Bindings::Panel(app::Panel& model, QWidget* parent) {
+QFrame* Bindings::Panel(model::Panel& model, QWidget* parent) {
     auto* panel = new QFrame(parent);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Raised);
@@ -160,7 +160,7 @@ QFrame* Bindings::Panel(app::Panel& model, QWidget* parent) {
     return panel;
 }
 
-QTabWidget* Bindings::PageControl(app::PageControl& model, QWidget* parent, const std::vector<QWidget*>& pages) {
+QTabWidget* Bindings::PageControl(model::PageControl& model, QWidget* parent, const std::vector<QWidget*>& pages) {
     auto* tabs = new QTabWidget(parent);
     for (size_t i = 0; i < pages.size(); ++i)
         tabs->addTab(pages[i], i < model.Captions().size() ? ToQString(model.Captions()[i]) : QString());

@@ -14,7 +14,7 @@ constexpr int kGap = 3; // between the list and the control that toggles it
 
 } // namespace
 
-CheckListView::CheckListView(app::CheckListBox& model, QWidget* parent, QWidget* toggle)
+CheckListView::CheckListView(model::CheckListBox& model, QWidget* parent, QWidget* toggle)
     : QTableWidget(parent), model_(model), toggle_(toggle) {
     setColumnCount(kColumns);
     horizontalHeader()->hide();

@@ -2,7 +2,7 @@
 // The check list: its rows in two columns, filled column by column, each with a tick box. When
 // shown it lies in front of its parent's other controls, over the larger part of the parent
 // above or below the control that shows and hides it, so that control stays reachable.
-#include "app/controls.h"
+#include "model/controls.h"
 
 #include <QTableWidget>
 
@@ -11,7 +11,7 @@ namespace olv::qt {
 class CheckListView : public QTableWidget {
 public:
     // `toggle` is a control inside `parent`.
-    CheckListView(app::CheckListBox& model, QWidget* parent, QWidget* toggle);
+    CheckListView(model::CheckListBox& model, QWidget* parent, QWidget* toggle);
     // Draws the model's rows and ticks again.
     void Refresh();
 
@@ -26,7 +26,7 @@ private:
     void Rebuild();
     void Ticked(QTableWidgetItem* item);
 
-    app::CheckListBox& model_;
+    model::CheckListBox& model_;
     QWidget* toggle_;
     size_t shownItems_ = static_cast<size_t>(-1);
 };

@@ -45,7 +45,7 @@ QVBoxLayout* Column(QWidget* parent, int margin, int spacing) {
 QWidget* Banner(app::TForm1& form, Bindings& b, QWidget* parent) {
     auto* band = new GradientWidget(QColor(0x16, 0x2f, 0x4a), QColor(0x2a, 0x52, 0x70), parent);
     auto* layout = Column(band, 4, 0);
-    for (app::Label* model : {&form.Label20, &form.Label31}) {
+    for (model::Label* model : {&form.Label20, &form.Label31}) {
         QLabel* label = b.Label(*model, band);
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(label);
@@ -63,7 +63,7 @@ QLayout* KindOfInstallation(app::TForm1& form, Bindings& b, QWidget* page) {
 
 // The three desktop shortcuts: a bare box beside its label.
 QLayout* Shortcuts(app::TForm1& form, Bindings& b, QWidget* page) {
-    const std::pair<app::CheckBox*, app::Label*> rows[] = {
+    const std::pair<model::CheckBox*, model::Label*> rows[] = {
         {&form.CheckBox22, &form.Label25}, {&form.CheckBox24, &form.Label26}, {&form.CheckBox25, &form.Label27}};
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
@@ -93,7 +93,7 @@ QLayout* Actions(app::TForm1& form, Bindings& b, QWidget* page) {
 }
 
 void AddGauges(app::TForm1& form, Bindings& b, QWidget* page, QVBoxLayout* layout) {
-    const std::pair<app::Label*, app::Gauge*> rows[] = {
+    const std::pair<model::Label*, model::Gauge*> rows[] = {
         {&form.Label14, &form.Gauge2}, {&form.Label21, &form.Gauge1}, {&form.Label22, &form.Gauge3}};
     for (const auto& [caption, gauge] : rows) {
         layout->addWidget(b.Label(*caption, page));

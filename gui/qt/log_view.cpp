@@ -9,7 +9,7 @@
 
 namespace olv::qt {
 
-LogView::LogView(app::RichEdit& model, QWidget* parent) : QTextEdit(parent), model_(model) {
+LogView::LogView(model::RichEdit& model, QWidget* parent) : QTextEdit(parent), model_(model) {
     setReadOnly(true);
     setAcceptRichText(false);
     setUndoRedoEnabled(false);
@@ -33,7 +33,7 @@ LogView::~LogView() {
 // Lines added later do not carry the caret along: it stays until the next painting moves it.
 // An insertion at the caret would move the caret's anchor past the new text and select it, so
 // the caret and the view are put back as they were.
-void LogView::LineAppended(const app::LogLine& line) {
+void LogView::LineAppended(const model::LogLine& line) {
     const QTextCursor caret = textCursor();
     const int anchor = caret.anchor();
     const int position = caret.position();

@@ -25,13 +25,13 @@ QString Family(const std::string& name) {
 
 } // namespace
 
-std::optional<QColor> ToQColor(app::Rgb color) {
-    if (color == app::kDefaultColor || color == app::kWindowText)
+std::optional<QColor> ToQColor(model::Rgb color) {
+    if (color == model::kDefaultColor || color == model::kWindowText)
         return std::nullopt;
     return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
 }
 
-QFont ToQFont(const app::FontStyle& style) {
+QFont ToQFont(const model::FontStyle& style) {
     QFont font(Family(style.name), style.points);
     // The stand-in runs wider than the fonts the window was laid out for; its condensed face
     // keeps every caption within the window's designed width.
@@ -81,10 +81,10 @@ void SetUpApplication() {
     LoadQtTranslations();
     QApplication::setApplicationName("Instalador Olvaxen");
     QApplication::setStyle("Fusion");
-    QApplication::setFont(ToQFont(app::FontStyle{}));
+    QApplication::setFont(ToQFont(model::FontStyle{}));
 }
 
-void ApplyLook(QWidget* widget, const app::Control& control, const QPalette& base, const ColorRoles& roles) {
+void ApplyLook(QWidget* widget, const model::Control& control, const QPalette& base, const ColorRoles& roles) {
     widget->setFont(ToQFont(control.font));
     QPalette palette = base;
     if (const auto text = ToQColor(control.font.color))

@@ -1,6 +1,6 @@
 #pragma once
 // How the model's colours and fonts become Qt's.
-#include "app/controls.h"
+#include "model/controls.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,9 +16,9 @@ class QWidget;
 namespace olv::qt {
 
 // The toolkit's and the system's own colours give no colour of ours: the widget keeps its palette's.
-std::optional<QColor> ToQColor(app::Rgb color);
+std::optional<QColor> ToQColor(model::Rgb color);
 // The window's fonts are not installed here; the same point size in a sans serif font stands in.
-QFont ToQFont(const app::FontStyle& style);
+QFont ToQFont(const model::FontStyle& style);
 QString ToQString(const std::string& text);
 // Where the character `codePoints` of the text starts, in the UTF-16 units Qt counts in.
 int Utf16Offset(const QString& text, size_t codePoints);
@@ -38,6 +38,6 @@ void SetUpApplication();
 
 // Applies the model's font and colours to the widget, starting from `base` each time so that a
 // colour set back to the default is undone.
-void ApplyLook(QWidget* widget, const app::Control& control, const QPalette& base, const ColorRoles& roles);
+void ApplyLook(QWidget* widget, const model::Control& control, const QPalette& base, const ColorRoles& roles);
 
 } // namespace olv::qt

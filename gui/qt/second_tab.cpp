@@ -77,7 +77,7 @@ QGridLayout* SiteFields(app::TForm1& form, Bindings& b, QWidget* panel) {
 
 // The maintenance buttons, as rows of a four-column grid: {button, columns it spans}.
 QGridLayout* MaintenanceButtons(app::TForm1& form, Bindings& b, QWidget* panel) {
-    const std::vector<std::vector<std::pair<app::Button*, int>>> rows = {
+    const std::vector<std::vector<std::pair<model::Button*, int>>> rows = {
         {{&form.BitBtn3, 2}, {&form.BitBtn16, 2}},
         {{&form.Button2, 2}, {&form.BitBtn18, 2}},
         {{&form.BitBtn10, 1}, {&form.BitBtn11, 1}, {&form.BitBtn7, 1}, {&form.BitBtn8, 1}},
@@ -104,7 +104,7 @@ QGridLayout* Options(app::TForm1& form, Bindings& b, QWidget* panel) {
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(0);
     grid->addWidget(b.CheckBox(form.CheckBox15, panel), 0, 0);
-    const auto options = app::OptionsSetByTodos(form);
+    const auto options = model::OptionsSetByTodos(form);
     const int perColumn = static_cast<int>((options.size() + kColumns - 1) / kColumns);
     for (int i = 0; i < static_cast<int>(options.size()); ++i)
         grid->addWidget(b.CheckBox(*options[i], panel), 1 + i % perColumn, i / perColumn);

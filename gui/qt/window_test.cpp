@@ -127,7 +127,7 @@ protected:
         services = std::make_unique<platform::Platform>(
             platform::Platform{real.files, real.processes, real.clock, real.http, *system, real.ftp, real.zip,
                                real.registry, real.odbcInstaller, real.database, real.network});
-        form = std::make_unique<app::TForm1>(app::Services{*services, host, drives.settings});
+        form = std::make_unique<app::TForm1>(model::Services{*services, host, drives.settings});
         form->passMilliseconds = 0;
         window = std::make_unique<MainWindow>(*form, host);
         window->Start();
@@ -200,7 +200,7 @@ protected:
 };
 
 TEST_F(WindowTest, EveryControlHasAWidgetOfItsName) {
-    for (const app::Control* control : form->AllControls())
+    for (const model::Control* control : form->AllControls())
         EXPECT_NE(window->findChild<QWidget*>(ToQString(control->Name())), nullptr) << control->Name();
     EXPECT_EQ(window->windowTitle(), ToQString(form->caption));
     EXPECT_EQ(window->size(), QSize(450, 534));
@@ -252,7 +252,7 @@ TEST_F(WindowTest, TodosSetsTheTwelveOptionsButNotTheShortcuts) {
     for (const bool state : {false, true}) {
         Click(todos);
         EXPECT_EQ(form->CheckBox15.Checked(), state);
-        for (app::CheckBox* option : app::OptionsSetByTodos(*form)) {
+        for (model::CheckBox* option : model::OptionsSetByTodos(*form)) {
             EXPECT_EQ(option->Checked(), state) << option->Name();
             EXPECT_EQ(Find<QCheckBox>(option->Name().c_str())->isChecked(), state) << option->Name();
         }
@@ -317,7 +317,7 @@ TEST_F(WindowTest, TheWaitLineShowsWhileTheRunWaitsAndItsButtonStopsTheWait) {
 }
 
 // The view shows every line of the model, with the model's keyword spans in their colours.
-void ExpectLogShowsModel(const QTextEdit& view, const app::RunLog& log) {
+void ExpectLogShowsModel(const QTextEdit& view, const model::RunLog& log) {
     const QTextDocument& document = *view.document();
     ASSERT_EQ(static_cast<size_t>(document.blockCount()), log.Size() + 1); // the end is an empty line
     for (size_t i = 0; i < log.Size(); ++i) {

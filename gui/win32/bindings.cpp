@@ -29,7 +29,7 @@ void SetText(HWND window, const std::string& text) {
 
 } // namespace
 
-Bindings::Bindings(app::FormModel& form, Look& look, HWND tooltips) : form_(form), look_(look), tooltips_(tooltips) {
+Bindings::Bindings(model::FormModel& form, Look& look, HWND tooltips) : form_(form), look_(look), tooltips_(tooltips) {
     form_.SetObserver(this);
 }
 
@@ -44,7 +44,7 @@ HWND Bindings::Make(const wchar_t* windowClass, DWORD style, HWND parent, RECT a
                            GetModuleHandleW(nullptr), nullptr);
 }
 
-void Bindings::Bind(app::Control& model, HWND window, std::function<void()> refresh, bool setFont) {
+void Bindings::Bind(model::Control& model, HWND window, std::function<void()> refresh, bool setFont) {
     owners_[window] = &model;
     const auto& binding =
         bindings_.insert_or_assign(&model, Binding{window, std::move(refresh), setFont}).first->second;
@@ -62,12 +62,12 @@ void Bindings::OnClick(HWND window, std::function<void()> action) {
     });
 }
 
-void Bindings::ControlChanged(const app::Control& control) {
+void Bindings::ControlChanged(const model::Control& control) {
     if (const auto it = bindings_.find(&control); it != bindings_.end())
         Refresh(control, it->second);
 }
 
-void Bindings::Refresh(const app::Control& control, const Binding& binding) {
+void Bindings::Refresh(const model::Control& control, const Binding& binding) {
     refreshing_ = true;
     HWND window = binding.window;
     if (binding.setFont)
@@ -128,8 +128,8 @@ HBRUSH Bindings::Colors(HWND window, HDC dc) {
     const auto owner = owners_.find(window);
     if (owner == owners_.end())
         return nullptr;
-    const app::Control& control = *owner->second;
-    const auto* edit = dynamic_cast<const app::Edit*>(&control);
+    const model::Control& control = *owner->second;
+    const auto* edit = dynamic_cast<const model::Edit*>(&control);
     COLORREF back = GetSysColor(COLOR_BTNFACE);
     if (const auto own = OwnColor(control.background))
         back = *own;
@@ -157,13 +157,13 @@ HWND Bindings::WindowOf(const std::string& name) const {
     return nullptr;
 }
 
-HWND Bindings::Label(app::Label& model, HWND parent, RECT area, DWORD align) {
+HWND Bindings::Label(model::Label& model, HWND parent, RECT area, DWORD align) {
     HWND label = Make(L"STATIC", SS_NOTIFY | SS_NOPREFIX | align, parent, area);
     Bind(model, label, [label, &model] { SetText(label, model.Caption()); });
     return label;
 }
 
-HWND Bindings::Edit(app::Edit& model, HWND parent, RECT area) {
+HWND Bindings::Edit(model::Edit& model, HWND parent, RECT area) {
     HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | ES_AUTOHSCROLL, area.left,
                                 area.top, area.right - area.left, area.bottom - area.top, parent, nullptr,
@@ -179,7 +179,7 @@ HWND Bindings::Edit(app::Edit& model, HWND parent, RECT area) {
     return edit;
 }
 
-HWND Bindings::CheckBox(app::CheckBox& model, HWND parent, RECT area) {
+HWND Bindings::CheckBox(model::CheckBox& model, HWND parent, RECT area) {
     HWND box = Make(L"BUTTON", BS_CHECKBOX | WS_TABSTOP, parent, area);
     OnClick(box, [&model] { model.Toggle(); });
     Bind(model, box, [box, &model] {
@@ -189,14 +189,14 @@ HWND Bindings::CheckBox(app::CheckBox& model, HWND parent, RECT area) {
     return box;
 }
 
-HWND Bindings::Button(app::Button& model, HWND parent, RECT area) {
+HWND Bindings::Button(model::Button& model, HWND parent, RECT area) {
     HWND button = Make(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, parent, area);
     OnClick(button, [&model] { model.Click(); });
     Bind(model, button, [button, &model] { SetText(button, model.Caption()); });
     return button;
 }
 
-HWND Bindings::RadioGroup(app::RadioGroup& model, HWND parent, RECT area) {
+HWND Bindings::RadioGroup(model::RadioGroup& model, HWND parent, RECT area) {
     HWND panel = Make(L"STATIC", SS_NOTIFY, parent, area);
     const int columns = std::max(1, model.Columns());
     const int count = static_cast<int>(model.Items().size());
@@ -233,7 +233,7 @@ HWND Bindings::RadioGroup(app::RadioGroup& model, HWND parent, RECT area) {
     return panel;
 }
 
-HWND Bindings::Gauge(app::Gauge& model, HWND parent, RECT area) {
+HWND Bindings::Gauge(model::Gauge& model, HWND parent, RECT area) {
     HWND bar = CreateWindowExW(
         WS_EX_CLIENTEDGE, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | PBS_SMOOTH, area.left,
         area.top, area.right - area.left, area.bottom - area.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -254,7 +254,7 @@ HWND Bindings::Gauge(app::Gauge& model, HWND parent, RECT area) {
     return bar;
 }
 
-HWND Bindings::ListBox(app::ListBox& model, HWND parent, RECT area) {
+HWND Bindings::ListBox(model::ListBox& model, HWND parent, RECT area) {
     HWND list = CreateWindowExW(
         WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, area.left,
         area.top, area.right - area.left, area.bottom - area.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -273,7 +273,7 @@ HWND Bindings::Fill(HWND parent, RECT area, COLORREF color) {
     return fill;
 }
 
-HWND Bindings::Panel(app::Panel& model, HWND parent, RECT area) {
+HWND Bindings::Panel(model::Panel& model, HWND parent, RECT area) {
     HWND panel = Make(L"STATIC", SS_ETCHEDFRAME, parent, area);
     backdropWindows_.push_back(panel);
     Bind(model, panel);

@@ -1,8 +1,8 @@
 #pragma once
 // Binds a window to each control's model: a change of the model redraws the window, and what
 // the user does to the window goes to the model as one call.
-#include "app/form_model.h"
 #include "gui/win32/look.h"
+#include "model/form_model.h"
 
 #include <functional>
 #include <string>
@@ -11,28 +11,28 @@
 
 namespace olv::winui {
 
-class Bindings : public app::ControlObserver {
+class Bindings : public model::ControlObserver {
 public:
     // `tooltips` is the window's tooltip control.
-    Bindings(app::FormModel& form, Look& look, HWND tooltips);
+    Bindings(model::FormModel& form, Look& look, HWND tooltips);
     ~Bindings() override;
     Bindings(const Bindings&) = delete;
     Bindings& operator=(const Bindings&) = delete;
 
     // Each makes the window of one control inside `parent` at `area` and binds it.
-    HWND Label(app::Label& model, HWND parent, RECT area, DWORD align = SS_LEFT);
-    HWND Edit(app::Edit& model, HWND parent, RECT area);
-    HWND CheckBox(app::CheckBox& model, HWND parent, RECT area);
-    HWND Button(app::Button& model, HWND parent, RECT area);
+    HWND Label(model::Label& model, HWND parent, RECT area, DWORD align = SS_LEFT);
+    HWND Edit(model::Edit& model, HWND parent, RECT area);
+    HWND CheckBox(model::CheckBox& model, HWND parent, RECT area);
+    HWND Button(model::Button& model, HWND parent, RECT area);
     // A coloured panel with one radio button per item, in the group's columns.
-    HWND RadioGroup(app::RadioGroup& model, HWND parent, RECT area);
-    HWND Gauge(app::Gauge& model, HWND parent, RECT area);
-    HWND ListBox(app::ListBox& model, HWND parent, RECT area);
-    HWND Panel(app::Panel& model, HWND parent, RECT area);
+    HWND RadioGroup(model::RadioGroup& model, HWND parent, RECT area);
+    HWND Gauge(model::Gauge& model, HWND parent, RECT area);
+    HWND ListBox(model::ListBox& model, HWND parent, RECT area);
+    HWND Panel(model::Panel& model, HWND parent, RECT area);
 
     // Binds a window made elsewhere; `refresh` redraws what is particular to that kind of
     // control. A window that draws its own fonts (the log) takes none from here.
-    void Bind(app::Control& model, HWND window, std::function<void()> refresh = {}, bool setFont = true);
+    void Bind(model::Control& model, HWND window, std::function<void()> refresh = {}, bool setFont = true);
     // What a click or a change of the window does (WM_COMMAND's notification code).
     void OnCommand(HWND window, std::function<void(WORD)> action);
     // The user's click on a button of any kind, performed as one action on the model.
@@ -53,16 +53,16 @@ public:
     // Puts the panels and coloured areas behind the controls that lie on them.
     void SendBackdropsBack();
     // Runs `action` after each redraw of the control's window (a layout that depends on it).
-    void AfterChange(const app::Control& model, std::function<void()> action) { after_[&model] = std::move(action); }
+    void AfterChange(const model::Control& model, std::function<void()> action) { after_[&model] = std::move(action); }
     // The background behind one control drawn over a band of another colour.
-    void SetBehind(const app::Control& model, COLORREF color) { behind_[&model] = color; }
+    void SetBehind(const model::Control& model, COLORREF color) { behind_[&model] = color; }
 
     // The window of a control by the control's name; null when it has none.
     HWND WindowOf(const std::string& name) const;
     // The radio buttons of a radio group, in item order.
-    const std::vector<HWND>& RadioItems(const app::RadioGroup& model) { return radios_[&model]; }
+    const std::vector<HWND>& RadioItems(const model::RadioGroup& model) { return radios_[&model]; }
 
-    void ControlChanged(const app::Control& control) override;
+    void ControlChanged(const model::Control& control) override;
 
 private:
     struct Binding {
@@ -71,23 +71,23 @@ private:
         bool setFont;
     };
     HWND Make(const wchar_t* windowClass, DWORD style, HWND parent, RECT area);
-    void Refresh(const app::Control& control, const Binding& binding);
+    void Refresh(const model::Control& control, const Binding& binding);
     void SetTooltip(HWND window, const std::vector<std::string>& lines);
 
-    app::FormModel& form_;
+    model::FormModel& form_;
     Look& look_;
     HWND tooltips_;
     bool refreshing_ = false; // a window changed from the model reports no user change
-    std::unordered_map<const app::Control*, Binding> bindings_;
-    std::unordered_map<HWND, const app::Control*> owners_;
+    std::unordered_map<const model::Control*, Binding> bindings_;
+    std::unordered_map<HWND, const model::Control*> owners_;
     std::unordered_map<HWND, std::function<void(WORD)>> commands_;
     std::unordered_map<HWND, COLORREF> backdrops_;
-    std::unordered_map<const app::Control*, COLORREF> behind_;
-    std::unordered_map<const app::RadioGroup*, std::vector<HWND>> radios_;
+    std::unordered_map<const model::Control*, COLORREF> behind_;
+    std::unordered_map<const model::RadioGroup*, std::vector<HWND>> radios_;
     std::unordered_map<HWND, std::wstring> tips_;
     std::unordered_map<HWND, COLORREF> fills_;
     std::vector<HWND> backdropWindows_;
-    std::unordered_map<const app::Control*, std::function<void()>> after_;
+    std::unordered_map<const model::Control*, std::function<void()>> after_;
 };
 
 } // namespace olv::winui

@@ -11,7 +11,7 @@ constexpr int kGap = 3; // between the list and the button that toggles it
 
 } // namespace
 
-CheckListView::CheckListView(app::CheckListBox& model, HWND parent) : model_(model) {
+CheckListView::CheckListView(model::CheckListBox& model, HWND parent) : model_(model) {
     window_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                               WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | LVS_REPORT | LVS_NOCOLUMNHEADER |
                                   LVS_SINGLESEL | LVS_SHOWSELALWAYS,

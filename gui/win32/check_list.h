@@ -2,14 +2,14 @@
 // The check list: one row with a tick box per item. When shown it lies in front of the lower
 // panel's other controls, over the larger part of the panel above or below the button that
 // shows and hides it, so that button stays reachable.
-#include "app/controls.h"
+#include "model/controls.h"
 #include "platform/win32/windows_api.h"
 
 namespace olv::winui {
 
 class CheckListView {
 public:
-    CheckListView(app::CheckListBox& model, HWND parent);
+    CheckListView(model::CheckListBox& model, HWND parent);
     HWND Window() const { return window_; }
     // Draws the model's rows and ticks again.
     void Refresh();
@@ -19,7 +19,7 @@ public:
     void Notified(const NMHDR& header);
 
 private:
-    app::CheckListBox& model_;
+    model::CheckListBox& model_;
     HWND window_;
     bool refreshing_ = false;
 };

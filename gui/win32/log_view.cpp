@@ -17,7 +17,7 @@ LONG Utf16Offset(const std::u32string& line, size_t codePoints) {
     return offset;
 }
 
-COLORREF BaseColor(const app::RichEdit& model) {
+COLORREF BaseColor(const model::RichEdit& model) {
     return OwnColor(model.font.color).value_or(GetSysColor(COLOR_WINDOWTEXT));
 }
 
@@ -46,7 +46,7 @@ private:
 
 } // namespace
 
-LogView::LogView(app::RichEdit& model, HWND parent, RECT area) : model_(model) {
+LogView::LogView(model::RichEdit& model, HWND parent, RECT area) : model_(model) {
     // The rich edit control of version 4.1 and later lives in this library.
     LoadLibraryW(L"msftedit.dll");
     window_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"RICHEDIT50W", L"",
@@ -85,7 +85,7 @@ void LogView::Restyle() {
 
 // Every line ends with a paragraph mark, so the end of the text lies at the start of an empty
 // line. Lines added later do not carry the caret along: it stays until the next painting moves it.
-void LogView::LineAppended(const app::LogLine& line) {
+void LogView::LineAppended(const model::LogLine& line) {
     const std::wstring text = platform::win32::Wide(line.text) + L"\r";
     {
         const KeptView kept(window_);
@@ -120,7 +120,7 @@ void LogView::SetFormat(LONG start, LONG end, COLORREF color, bool bold) {
 void LogView::PaintLine(size_t index) {
     if (index >= starts_.size() || index >= model_.log.Size())
         return;
-    const app::LogLine& line = model_.log.Lines()[index];
+    const model::LogLine& line = model_.log.Lines()[index];
     const std::u32string decoded = text::DecodeUtf8(line.text);
     const LONG start = starts_[index];
     // Painting again starts from the base look.

@@ -2,16 +2,16 @@
 // The run log's view, a rich edit control: lines appear in the base colours as they are added,
 // keywords take their colour and weight when the log is painted, and the caret goes where the
 // painting put it.
-#include "app/form_model.h"
+#include "model/form_model.h"
 #include "platform/win32/windows_api.h"
 
 #include <vector>
 
 namespace olv::winui {
 
-class LogView : public app::RunLogObserver {
+class LogView : public model::RunLogObserver {
 public:
-    LogView(app::RichEdit& model, HWND parent, RECT area);
+    LogView(model::RichEdit& model, HWND parent, RECT area);
     ~LogView() override;
     LogView(const LogView&) = delete;
     LogView& operator=(const LogView&) = delete;
@@ -19,7 +19,7 @@ public:
     HWND Window() const { return window_; }
     // The base font and colours of the model, on the whole text.
     void Restyle();
-    void LineAppended(const app::LogLine& line) override;
+    void LineAppended(const model::LogLine& line) override;
     void LinesPainted(size_t first, size_t end) override;
     // Puts the caret on the model's caret line and scrolls it into view, if the model moved it.
     void SyncCaret();
@@ -31,7 +31,7 @@ private:
     void PaintLine(size_t index);
     void SetFormat(LONG start, LONG end, COLORREF color, bool bold);
 
-    app::RichEdit& model_;
+    model::RichEdit& model_;
     HWND window_;
     std::vector<LONG> starts_; // where each line starts, in the control's characters
     LONG end_ = 0;

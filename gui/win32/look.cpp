@@ -29,13 +29,13 @@ bool OutlineFontInstalled(const std::wstring& name) {
 
 } // namespace
 
-std::optional<COLORREF> OwnColor(app::Rgb color) {
-    if (color == app::kDefaultColor || color == app::kWindowText)
+std::optional<COLORREF> OwnColor(model::Rgb color) {
+    if (color == model::kDefaultColor || color == model::kWindowText)
         return std::nullopt;
     return ToColorRef(color);
 }
 
-COLORREF ToColorRef(app::Rgb color) {
+COLORREF ToColorRef(model::Rgb color) {
     return RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
 }
 
@@ -61,7 +61,7 @@ Look::~Look() {
         DeleteObject(brush);
 }
 
-HFONT Look::Font(const app::FontStyle& style) {
+HFONT Look::Font(const model::FontStyle& style) {
     const auto key = std::make_tuple(style.name, style.points, style.bold, style.italic);
     if (const auto it = fonts_.find(key); it != fonts_.end())
         return it->second;

@@ -1,7 +1,7 @@
 #pragma once
 // How the model's colours and fonts become Windows' own: colour values, fonts and brushes made
 // once and kept for the window's life.
-#include "app/controls.h"
+#include "model/controls.h"
 #include "platform/win32/windows_api.h"
 
 #include <map>
@@ -13,8 +13,8 @@
 namespace olv::winui {
 
 // The toolkit's and the system's own colours give no colour of ours.
-std::optional<COLORREF> OwnColor(app::Rgb color);
-COLORREF ToColorRef(app::Rgb color);
+std::optional<COLORREF> OwnColor(model::Rgb color);
+COLORREF ToColorRef(model::Rgb color);
 // The installed outline font of that name, or the one that stands in for it.
 std::wstring InstalledFace(const std::string& name);
 // Tooltip lines become one text with line breaks.
@@ -27,7 +27,7 @@ public:
     Look(const Look&) = delete;
     Look& operator=(const Look&) = delete;
 
-    HFONT Font(const app::FontStyle& style);
+    HFONT Font(const model::FontStyle& style);
     HBRUSH Brush(COLORREF color);
 
 private:

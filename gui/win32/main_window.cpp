@@ -68,7 +68,7 @@ MainWindow::MainWindow(app::TForm1& form, Win32Host& host) : form_(form), host_(
 
     tabs_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0,
                             kClientArea.cx, kClientArea.cy, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(look_.Font(app::FontStyle{})), FALSE);
+    SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(look_.Font(model::FontStyle{})), FALSE);
     const auto& captions = form_.PageControl1.Captions();
     for (size_t i = 0; i < captions.size(); ++i) {
         std::wstring caption = platform::win32::Wide(captions[i]);
@@ -89,8 +89,8 @@ MainWindow::MainWindow(app::TForm1& form, Win32Host& host) : form_(form), host_(
     BuildSecondPage(form_, *bindings_, pages_.second, pages_);
     bindings_->SendBackdropsBack();
     bindings_->Bind(form_.PageControl1, tabs_, [this] { ShowPage(form_.PageControl1.ActivePage()); });
-    for (app::Control* waitLine :
-         {static_cast<app::Control*>(&form_.Label32), static_cast<app::Control*>(&form_.BitBtn21)})
+    for (model::Control* waitLine :
+         {static_cast<model::Control*>(&form_.Label32), static_cast<model::Control*>(&form_.BitBtn21)})
         bindings_->AfterChange(*waitLine, [this] { Layout(); });
     Layout();
     host_.Attach(window_, [this] { pages_.log->SyncCaret(); });

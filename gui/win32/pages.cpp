@@ -40,7 +40,7 @@ void Banner(app::TForm1& form, Bindings& b, HWND page, int width) {
 
 // The three desktop shortcuts: a bare box beside its label.
 void Shortcuts(app::TForm1& form, Bindings& b, HWND page) {
-    const std::pair<app::CheckBox*, app::Label*> rows[] = {
+    const std::pair<model::CheckBox*, model::Label*> rows[] = {
         {&form.CheckBox22, &form.Label25}, {&form.CheckBox24, &form.Label26}, {&form.CheckBox25, &form.Label27}};
     int top = 126;
     for (const auto& [box, caption] : rows) {
@@ -51,7 +51,7 @@ void Shortcuts(app::TForm1& form, Bindings& b, HWND page) {
 }
 
 void Gauges(app::TForm1& form, Bindings& b, HWND page, int width) {
-    const std::pair<app::Label*, app::Gauge*> rows[] = {
+    const std::pair<model::Label*, model::Gauge*> rows[] = {
         {&form.Label14, &form.Gauge2}, {&form.Label21, &form.Gauge1}, {&form.Label22, &form.Gauge3}};
     const int left = (width - kGaugeWidth) / 2;
     int top = 188;
@@ -74,7 +74,7 @@ void AdvicePanel(app::TForm1& form, Bindings& b, HWND page, int width) {
     b.Button(form.BitBtn20, page, Box(width - 132, 42, 122, 24));
 }
 
-void Caption(Bindings& b, app::Label& label, HWND page, int top) {
+void Caption(Bindings& b, model::Label& label, HWND page, int top) {
     b.Label(label, page, Box(10, top + 3, 104, 16), SS_LEFTNOWORDWRAP);
 }
 
@@ -111,7 +111,7 @@ void SiteFields(app::TForm1& form, Bindings& b, HWND page, int width) {
 
 // The maintenance buttons, as rows of a four-column grid: {button, columns it spans}.
 void MaintenanceButtons(app::TForm1& form, Bindings& b, HWND page, int width) {
-    const std::vector<std::vector<std::pair<app::Button*, int>>> rows = {
+    const std::vector<std::vector<std::pair<model::Button*, int>>> rows = {
         {{&form.BitBtn3, 2}, {&form.BitBtn16, 2}},
         {{&form.Button2, 2}, {&form.BitBtn18, 2}},
         {{&form.BitBtn10, 1}, {&form.BitBtn11, 1}, {&form.BitBtn7, 1}, {&form.BitBtn8, 1}},
@@ -134,7 +134,7 @@ void Options(app::TForm1& form, Bindings& b, HWND page, int width) {
     constexpr int kColumns = 3;
     constexpr int kShare[kColumns] = {39, 22, 39}; // percent of the width
     b.CheckBox(form.CheckBox15, page, Box(10, 392, 140, 20));
-    const auto options = app::OptionsSetByTodos(form);
+    const auto options = model::OptionsSetByTodos(form);
     const int perColumn = static_cast<int>((options.size() + kColumns - 1) / kColumns);
     int left = 10;
     for (int column = 0; column < kColumns; ++column) {

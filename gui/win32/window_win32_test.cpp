@@ -130,7 +130,7 @@ protected:
         services = std::make_unique<platform::Platform>(
             platform::Platform{real.files, real.processes, real.clock, real.http, *system, real.ftp, real.zip,
                                real.registry, real.odbcInstaller, real.database, real.network});
-        form = std::make_unique<app::TForm1>(app::Services{*services, host, settings});
+        form = std::make_unique<app::TForm1>(model::Services{*services, host, settings});
         form->passMilliseconds = 0;
         window = std::make_unique<MainWindow>(*form, host);
         window->Start();
@@ -142,7 +142,7 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    HWND RadioItem(app::RadioGroup& group, int index) { return window->Controls().RadioItems(group).at(index); }
+    HWND RadioItem(model::RadioGroup& group, int index) { return window->Controls().RadioItems(group).at(index); }
     // A click as the user's: the button's own click, with the message loop running after it.
     void Click(HWND button) {
         SendMessageW(button, BM_CLICK, 0, 0);
@@ -157,11 +157,11 @@ protected:
         PumpMessages();
     }
     // Only the options the scenario names, from the second tab.
-    void ChooseOptions(const std::vector<app::CheckBox*>& wanted) {
+    void ChooseOptions(const std::vector<model::CheckBox*>& wanted) {
         ShowTab(1);
         if (form->CheckBox15.Checked())
             Click(Find("CheckBox15"));
-        for (app::CheckBox* box : wanted)
+        for (model::CheckBox* box : wanted)
             Click(Find(box->Name().c_str()));
         ShowTab(0);
         for (const char* name : {"CheckBox22", "CheckBox24", "CheckBox25"})
@@ -252,28 +252,28 @@ protected:
 // Every control of the model has a window of the kind that shows it, with the model's text.
 TEST_F(Win32WindowTest, EveryControlHasAWindowOfItsKindAndCaption) {
     Open();
-    for (app::Control* control : form->AllControls()) {
+    for (model::Control* control : form->AllControls()) {
         SCOPED_TRACE(control->Name());
         HWND shown = Find(control->Name().c_str());
         if (!shown)
             continue;
         const std::wstring kind = ClassOf(shown);
-        if (auto* label = dynamic_cast<app::Label*>(control)) {
+        if (auto* label = dynamic_cast<model::Label*>(control)) {
             EXPECT_EQ(kind, L"Static");
             EXPECT_EQ(TextOf(shown), label->Caption());
-        } else if (auto* button = dynamic_cast<app::Button*>(control)) {
+        } else if (auto* button = dynamic_cast<model::Button*>(control)) {
             EXPECT_EQ(kind, L"Button");
             EXPECT_EQ(TextOf(shown), button->Caption());
             EXPECT_EQ(GetWindowLongPtrW(shown, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
-        } else if (auto* box = dynamic_cast<app::CheckBox*>(control)) {
+        } else if (auto* box = dynamic_cast<model::CheckBox*>(control)) {
             EXPECT_EQ(TextOf(shown), box->Caption());
             EXPECT_EQ(GetWindowLongPtrW(shown, GWL_STYLE) & BS_TYPEMASK, BS_CHECKBOX);
             EXPECT_EQ(SendMessageW(shown, BM_GETCHECK, 0, 0) == BST_CHECKED, box->Checked());
-        } else if (auto* edit = dynamic_cast<app::Edit*>(control)) {
+        } else if (auto* edit = dynamic_cast<model::Edit*>(control)) {
             EXPECT_EQ(kind, L"Edit");
             EXPECT_EQ(TextOf(shown), edit->Text());
             EXPECT_EQ((GetWindowLongPtrW(shown, GWL_STYLE) & ES_READONLY) != 0, edit->readOnly);
-        } else if (auto* group = dynamic_cast<app::RadioGroup*>(control)) {
+        } else if (auto* group = dynamic_cast<model::RadioGroup*>(control)) {
             const auto& items = window->Controls().RadioItems(*group);
             ASSERT_EQ(items.size(), group->Items().size());
             for (size_t i = 0; i < items.size(); ++i) {
@@ -281,13 +281,13 @@ TEST_F(Win32WindowTest, EveryControlHasAWindowOfItsKindAndCaption) {
                 EXPECT_EQ(SendMessageW(items[i], BM_GETCHECK, 0, 0) == BST_CHECKED,
                           static_cast<int>(i) == group->ItemIndex());
             }
-        } else if (dynamic_cast<app::Gauge*>(control)) {
+        } else if (dynamic_cast<model::Gauge*>(control)) {
             EXPECT_EQ(kind, PROGRESS_CLASSW);
-        } else if (dynamic_cast<app::RichEdit*>(control)) {
+        } else if (dynamic_cast<model::RichEdit*>(control)) {
             EXPECT_EQ(_wcsicmp(kind.c_str(), L"RICHEDIT50W"), 0) << Narrow(kind);
-        } else if (dynamic_cast<app::CheckListBox*>(control)) {
+        } else if (dynamic_cast<model::CheckListBox*>(control)) {
             EXPECT_EQ(kind, WC_LISTVIEWW);
-        } else if (dynamic_cast<app::PageControl*>(control)) {
+        } else if (dynamic_cast<model::PageControl*>(control)) {
             EXPECT_EQ(kind, WC_TABCONTROLW);
         }
         EXPECT_EQ((GetWindowLongPtrW(shown, GWL_STYLE) & WS_VISIBLE) != 0, control->Visible());
@@ -315,7 +315,7 @@ TEST_F(Win32WindowTest, TodosAndEstacaoGoThroughTheModel) {
     Open();
     ShowTab(1);
     Click(Find("CheckBox15"));
-    for (app::CheckBox* box : app::OptionsSetByTodos(*form))
+    for (model::CheckBox* box : model::OptionsSetByTodos(*form))
         EXPECT_EQ(SendMessageW(Find(box->Name().c_str()), BM_GETCHECK, 0, 0), BST_UNCHECKED) << box->Name();
     EXPECT_EQ(SendMessageW(Find("CheckBox22"), BM_GETCHECK, 0, 0), BST_CHECKED);
     ShowTab(0);
@@ -402,7 +402,7 @@ TEST_F(Win32WindowTest, InstalarRunsInTheWindowAndTheLogReadsBack) {
     EXPECT_NE(form->LastRunOutcome(), app::LastRun::Aborted);
     EXPECT_EQ(LogText(), ModelText());
     for (const char* gauge : {"Gauge1", "Gauge2", "Gauge3"})
-        EXPECT_EQ(GaugeShown(gauge), static_cast<app::Gauge*>(form->FindControl(gauge))->PercentDone()) << gauge;
+        EXPECT_EQ(GaugeShown(gauge), static_cast<model::Gauge*>(form->FindControl(gauge))->PercentDone()) << gauge;
     const CHARFORMAT2W banner = FormatAt("<<< PARABENS SISTEMA INSTALADO COM SUCESSO >>>");
     EXPECT_EQ(banner.crTextColor, RGB(0x00, 0x80, 0x00));
     EXPECT_TRUE(banner.dwEffects & CFE_BOLD);

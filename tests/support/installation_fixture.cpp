@@ -59,7 +59,7 @@ InstallationFixture::~InstallationFixture() {
 void InstallationFixture::Rebuild() {
     form.reset();
     os = platform::MakeHostPlatform(drives.settings);
-    form = std::make_unique<app::TForm1>(app::Services{os->Services(), host, drives.settings});
+    form = std::make_unique<app::TForm1>(model::Services{os->Services(), host, drives.settings});
     form->passMilliseconds = 10; // a one-second pass lasts 10 ms
 }
 

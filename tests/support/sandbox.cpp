@@ -74,7 +74,7 @@ void FormSandbox::Rebuild() {
                                                 real.network});
         services = withClock_.get();
     }
-    form = std::make_unique<app::TForm1>(app::Services{*services, host, drives.settings});
+    form = std::make_unique<app::TForm1>(model::Services{*services, host, drives.settings});
     form->passMilliseconds = 0;
 }
 

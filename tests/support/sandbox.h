@@ -54,7 +54,7 @@ public:
 };
 
 // Records what a transfer reports, one entry per report ("begin 3000", "position 1000").
-class RecordingProgress : public app::ProgressSink {
+class RecordingProgress : public model::ProgressSink {
 public:
     void DownloadBegin(std::optional<std::int64_t> total) override {
         reports.push_back("begin " + (total ? std::to_string(*total) : "?"));

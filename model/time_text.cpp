@@ -1,8 +1,8 @@
-#include "app/time_text.h"
+#include "model/time_text.h"
 
 #include <cstdio>
 
-namespace olv::app {
+namespace olv::model {
 namespace {
 
 std::string TwoDigits(int value) {
@@ -33,4 +33,4 @@ std::string CompactStamp(const platform::LocalTime& t) {
            TwoDigits(t.second);
 }
 
-} // namespace olv::app
+} // namespace olv::model

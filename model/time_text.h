@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace olv::app {
+namespace olv::model {
 
 // dd/mm/yyyy hh:mm:ss with the user's separators.
 std::string DateTimeText(const platform::LocalTime& t, const platform::LocaleFormat& format);
@@ -13,4 +13,4 @@ std::string ElapsedText(long long seconds, const platform::LocaleFormat& format)
 // yymmddhhmmss, for the names of kept copies.
 std::string CompactStamp(const platform::LocalTime& t);
 
-} // namespace olv::app
+} // namespace olv::model

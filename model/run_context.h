@@ -2,17 +2,19 @@
 // What a subsystem below the window (transfers, settings files, data access, tools) receives
 // for its work: the platform's services, the front end, the settings, the run log and where
 // progress shows. The window's model is one; a benchmark or a test builds one without a window.
-#include "app/run_log.h"
-#include "app/server_sums.h"
+#include "model/run_log.h"
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 
-namespace olv::app {
+namespace olv::model {
 
 // Where a transfer shows how far it got. The window shows it in its download gauge and labels
 // and its extraction gauge.
@@ -48,6 +50,22 @@ public:
 private:
     platform::Host& host_;
     const RunLog& log_;
+};
+
+// What the work keeps for the length of one run, one object per type (the sums a server published,
+// say), so that this layer need not know the types of the layers above it.
+class RunMemory {
+public:
+    template <typename T> T& Get() {
+        auto& slot = slots_[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *std::static_pointer_cast<T>(slot);
+    }
+    void Clear() { slots_.clear(); }
+
+private:
+    std::map<std::type_index, std::shared_ptr<void>> slots_;
 };
 
 class RunContext {
@@ -92,8 +110,8 @@ public:
 
     // How long a pause of one second lasts.
     int passMilliseconds = 1000;
-    // The package sums of the server folders this run has consulted; a new run forgets them.
-    ServerSums serverSums;
+    // What this run's work has learnt and keeps until the run ends; a new run forgets it.
+    RunMemory memory;
 
 private:
     platform::Platform& os_;
@@ -105,4 +123,4 @@ private:
     std::string stopReason_;
 };
 
-} // namespace olv::app
+} // namespace olv::model

@@ -1,12 +1,12 @@
 #pragma once
 // The run log: an append-only list of lines, each with the keyword spans painted on it.
-#include "app/controls.h"
+#include "model/controls.h"
 #include "text/outside.h"
 
 #include <string>
 #include <vector>
 
-namespace olv::app {
+namespace olv::model {
 
 struct KeywordSpan {
     size_t start = 0;  // in characters of the line
@@ -57,4 +57,4 @@ private:
     text::Secrets secrets_;
 };
 
-} // namespace olv::app
+} // namespace olv::model

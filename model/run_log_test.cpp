@@ -1,10 +1,10 @@
-#include "app/run_log.h"
+#include "model/run_log.h"
 
 #include "tests/support/sandbox.h"
 
 #include <gtest/gtest.h>
 
-namespace olv::app {
+namespace olv::model {
 namespace {
 
 std::vector<std::string> Texts(const RunLog& log) {
@@ -51,7 +51,7 @@ TEST(RunLogTest, TheWindowConcealsTheSettingsPasswordsInLinesAndBoxes) {
     sandbox.drives.settings.ftpPassword = "s3nh@ftp";
     sandbox.drives.settings.templates["senha_notas"] = "c41xa";
     sandbox.Rebuild();
-    TForm1& form = *sandbox.form;
+    app::TForm1& form = *sandbox.form;
     form.Log("530 s3nh@ftp / c41xa");
     form.Host().ShowMessage("Erro: s3nh@ftp");
     (void)form.Host().Confirm("c41xa?");
@@ -61,4 +61,4 @@ TEST(RunLogTest, TheWindowConcealsTheSettingsPasswordsInLinesAndBoxes) {
 }
 
 } // namespace
-} // namespace olv::app
+} // namespace olv::model

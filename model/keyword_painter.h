@@ -1,12 +1,12 @@
 #pragma once
 // Paints the log's keywords: every occurrence, found without regard to letter case (accented
 // letters included) and also inside longer words, is coloured and made bold.
-#include "app/run_log.h"
+#include "model/run_log.h"
 
 #include <string>
 #include <vector>
 
-namespace olv::app {
+namespace olv::model {
 
 constexpr Rgb kKeywordRed = 0xFF0000;
 constexpr Rgb kKeywordGreen = 0x008000;
@@ -32,4 +32,4 @@ private:
     size_t paintedLines_ = 0;
 };
 
-} // namespace olv::app
+} // namespace olv::model

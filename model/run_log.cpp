@@ -1,8 +1,8 @@
-#include "app/run_log.h"
+#include "model/run_log.h"
 
 #include "text/encoding.h"
 
-namespace olv::app {
+namespace olv::model {
 
 void RunLog::Add(const std::string& text) {
     const std::string message = secrets_.Masked(text);
@@ -43,4 +43,4 @@ void RunLog::NotifyPainted(size_t first, size_t end) const {
         observer->LinesPainted(first, end);
 }
 
-} // namespace olv::app
+} // namespace olv::model

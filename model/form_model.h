@@ -2,17 +2,20 @@
 // The state of every control of the main window. It is the run context of the work it starts:
 // its run log is the log box, painted with the keywords, and its gauges and labels show the
 // transfers' progress.
-#include "app/controls.h"
-#include "app/keyword_painter.h"
-#include "app/run_context.h"
-#include "app/run_log.h"
+#include "model/controls.h"
+#include "model/install_view.h"
+#include "model/keyword_painter.h"
+#include "model/run_context.h"
+#include "model/run_log.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-namespace olv::app {
+namespace olv::model {
 
 // The items of the hidden lists, as data.
 std::vector<std::string> KeywordList();
@@ -32,7 +35,7 @@ struct Services {
     const Settings& settings;
 };
 
-class FormModel : public ProgressSink, public RunContext {
+class FormModel : public ProgressSink, public InstallView {
 public:
     explicit FormModel(Services services);
 
@@ -42,6 +45,25 @@ public:
     std::string GetComputerNameFunc();
     // Performs "Ler" (BitBtn15) as a click on the button does.
     void PressLer() { BitBtn15.Click(); }
+
+    // What the installation run reads and shows.
+    std::string InstallRoot() const override { return Edit1.Text(); }
+    std::string ServerLetter() const override { return Edit4.Text(); }
+    std::string ServerName() const override { return Edit5.Text(); }
+    bool Option(std::string_view caption) const override;
+    bool Chosen(std::string_view caption) const override;
+    void Press(std::string_view caption) override;
+    void DimDictionaryFields() override;
+    Gauge& OverallGauge() override { return Gauge2; }
+    Gauge& DownloadGauge() override { return Gauge1; }
+    Label& WaitLine() override { return Label32; }
+    Button& StopWaitingButton() override { return BitBtn21; }
+    std::unique_ptr<platform::DatabaseConnection>& Database() override { return DB_S; }
+    platform::QueryResult& Query() override { return Query1; }
+    std::string ComputerName() override { return GetComputerNameFunc(); }
+    // Every check box under the caption the technician reads: its own, or for the three
+    // shortcut boxes of the first tab the label beside it.
+    std::vector<std::pair<std::string, CheckBox*>> NamedOptions();
 
     // Every control, for front ends that bind them by name.
     const std::vector<Control*>& AllControls() const { return controls_; }
@@ -140,9 +162,6 @@ public:
     ListBox ListBox2{"ListBox2", PermissionFolders()};
     CheckListBox CheckListBox1{"CheckListBox1", CheckListRows()};
 
-    // Set by "Parar de esperar": the wait for a setup program in progress ends at its next pass.
-    bool stopWaiting = false;
-
 private:
     void Register();
     void ApplyLook();
@@ -165,4 +184,4 @@ private:
 // The twelve options that "Todos" sets, in the order it sets them.
 std::vector<CheckBox*> OptionsSetByTodos(FormModel& form);
 
-} // namespace olv::app
+} // namespace olv::model

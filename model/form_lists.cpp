@@ -1,7 +1,7 @@
 // The contents of the window's hidden lists.
-#include "app/form_model.h"
+#include "model/form_model.h"
 
-namespace olv::app {
+namespace olv::model {
 
 std::vector<std::string> KeywordList() {
     return {"não",      "erro",    "falha",        "Encontrado Servidor com Olvaxen na rede",
@@ -48,4 +48,4 @@ std::vector<std::string> CheckListRows() {
     };
 }
 
-} // namespace olv::app
+} // namespace olv::model

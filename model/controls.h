@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace olv::app {
+namespace olv::model {
 
 class Control;
 
@@ -209,4 +209,4 @@ private:
     int active_ = 0;
 };
 
-} // namespace olv::app
+} // namespace olv::model

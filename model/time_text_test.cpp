@@ -1,8 +1,8 @@
-#include "app/time_text.h"
+#include "model/time_text.h"
 
 #include <gtest/gtest.h>
 
-namespace olv::app {
+namespace olv::model {
 namespace {
 
 TEST(TimeTextTest, UsesTheUsersSeparators) {
@@ -19,4 +19,4 @@ TEST(TimeTextTest, ElapsedHoursWrapAtADay) {
 }
 
 } // namespace
-} // namespace olv::app
+} // namespace olv::model

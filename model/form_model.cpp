@@ -1,10 +1,10 @@
-#include "app/form_model.h"
+#include "model/form_model.h"
 
-#include "app/version.h"
+#include "model/version.h"
 
 #include <algorithm>
 
-namespace olv::app {
+namespace olv::model {
 namespace {
 
 constexpr Rgb kDarkGreen = 0x326D63;
@@ -29,7 +29,7 @@ const std::vector<std::string> kSchemaHint = {".rav = leiautes de impressão de 
 } // namespace
 
 FormModel::FormModel(Services services)
-    : RunContext(services.os, services.host, services.settings, RichEdit1.log, *this),
+    : InstallView(services.os, services.host, services.settings, RichEdit1.log, *this),
       DB_S(services.os.database.NewConnection()), painter_(ListBox1.items) {
     for (const auto& secret : Config().Secrets())
         RichEdit1.log.Conceal(secret);
@@ -174,4 +174,4 @@ void FormModel::DownloadEnd(std::int64_t received) {
     Gauge1.SetProgress(Gauge1.MaxValue());
 }
 
-} // namespace olv::app
+} // namespace olv::model

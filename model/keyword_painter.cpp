@@ -1,8 +1,8 @@
-#include "app/keyword_painter.h"
+#include "model/keyword_painter.h"
 
 #include "text/names.h"
 
-namespace olv::app {
+namespace olv::model {
 
 const char* const kSuccessBanner = "<<< PARABENS SISTEMA INSTALADO COM SUCESSO >>>";
 
@@ -42,4 +42,4 @@ void KeywordPainter::PaintAll(RunLog& log) {
     PaintNew(log);
 }
 
-} // namespace olv::app
+} // namespace olv::model
