@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace olv::app {
 
@@ -94,6 +95,18 @@ public:
     int passMilliseconds = 1000;
     // The package sums of the server folders this run has consulted; a new run forgets them.
     ServerSums serverSums;
+    // The packages this run fetched, in order, and whether each came from the site's server.
+    struct Arrival {
+        std::string file;
+        bool fromSiteServer = false;
+    };
+    std::vector<Arrival> arrivals;
+    // A workstation's run takes packages from the site's server when this names the server's
+    // install root ("S:\"), which stands for this computer's `siteLocalRoot` ("C:\").
+    std::string siteServerRoot, siteLocalRoot;
+    // The server's run notes beside each package the sum it checked it against, for its
+    // workstations when the maker cannot be reached.
+    bool keepCheckedSums = false;
 
 private:
     platform::Platform& os_;
