@@ -13,7 +13,7 @@ site_setup() {
     sandbox=$(mktemp -d /tmp/olv-site.XXXXXX)
     site_pids=()
     trap site_cleanup EXIT
-    /usr/bin/python3 scripts/build_packages.py "$sandbox/fabricante" >/dev/null
+    /usr/bin/python3 scripts/build_packages.py --setup-seconds 1 --runtime-seconds 1 "$sandbox/fabricante" >/dev/null
     /usr/bin/python3 scripts/ftp_fixture.py --root "$sandbox/fabricante" --port-file "$sandbox/porta-ftp" \
         --password site --served "$sandbox/servidos" --quiet "$@" >/dev/null 2>&1 &
     maker_pid=$!

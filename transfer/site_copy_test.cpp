@@ -16,7 +16,7 @@ namespace olv::transfer {
 namespace {
 
 const std::string kFolder = "/www/olvaxen/publico/programas";
-const std::string kLocal = "C:\\OLVAXEN\\install\\";
+const std::string kLocal = "C:\\olvaxen\\install\\";
 const std::string kServerCopy = "S:\\olvaxen\\install\\olvaxen.zip";
 const std::string kFromServerLine = "Do servidor: " + kServerCopy + " -> " + kLocal + "olvaxen.zip";
 
@@ -89,6 +89,7 @@ TEST_F(SiteCopyTest, ACopyTheSumDoesNotProveIsFetchedFromTheMaker) {
         server.Configure(station.drives.settings);
         station.Rebuild();
         Workstation(*station.form);
+        station.drives.WriteFile(kLocal + "leia.txt", "x");
         station.drives.WriteFile(kServerCopy, copy);
         ASSERT_TRUE(getFileFtp(*station.form, kFolder, kLocal, "olvaxen.zip"));
         EXPECT_EQ(station.drives.ReadFile(kLocal + "olvaxen.zip"), kPackage);
@@ -98,7 +99,7 @@ TEST_F(SiteCopyTest, ACopyTheSumDoesNotProveIsFetchedFromTheMaker) {
         EXPECT_EQ(lines[1], "Download: " + kFolder + "/olvaxen.zip -> " + kLocal + "olvaxen.zip");
         EXPECT_FALSE(station.form->arrivals.at(0).fromSiteServer);
         // No temporary copy stays beside the package.
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(station.drives.Host(kLocal)), {}), 1);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(station.drives.Host(kLocal)), {}), 2);
     }
 }
 
@@ -130,6 +131,7 @@ protected:
     MakerUnreachable() {
         station.Rebuild(); // the FTP settings point at a closed port
         Workstation(*station.form);
+        station.drives.WriteFile(kLocal + "leia.txt", "x");
         station.drives.WriteFile(kServerCopy, kPackage);
     }
     bool GetHere() { return getFileFtp(*station.form, kFolder, kLocal, "olvaxen.zip"); }
