@@ -95,6 +95,7 @@ void TForm1::BitBtn1Click() {
     } guard(*this);
     lastRun_ = LastRun::Aborted;
     lastSavedLog_.clear();
+    BeginSiteRecord();
     install::InstallationRun run(*this);
     const auto outcome = run.Execute();
     lastSavedLog_ = run.SavedLog();
@@ -112,6 +113,7 @@ void TForm1::BitBtn1Click() {
         lastRun_ = LastRun::Interrupted;
         break;
     }
+    LeaveSiteResult();
 }
 
 void TForm1::BitBtn19Click() {
@@ -139,8 +141,10 @@ void TForm1::CheckBox15Click() {
 }
 
 void TForm1::RadioGroup2Click() {
-    if (RadioGroup2.ItemIndex() > 0)
+    if (RadioGroup2.ItemIndex() > 0) {
         PageControl1.SetActivePage(1);
+        FillFromSiteFile(false, false);
+    }
 }
 
 // Network and maintenance tools of the second tab.

@@ -2,6 +2,8 @@
 // The main window: its model plus the handlers bound to its events and buttons.
 #include "model/form_model.h"
 
+#include <chrono>
+
 namespace olv::app {
 
 enum class LastRun { None, Completed, Aborted, Abandoned, Interrupted };
@@ -51,6 +53,9 @@ public:
     LastRun LastRunOutcome() const { return lastRun_; }
     // Where the last run saved its log; empty when it saved none.
     const std::string& LastSavedLog() const { return lastSavedLog_; }
+    // A workstation's server letter, server name and data dictionary from the server's site
+    // file, when one is found; a field the technician gave (kept) stays as it is.
+    void FillFromSiteFile(bool keepLetter, bool keepServer);
 
 private:
     void BindHandlers();
@@ -60,6 +65,13 @@ private:
     // a click on one of them is ignored, as "Instalar" is during a run.
     bool DatabaseWaiting() const { return DB_S->Busy(); }
     void ReportMissingDrives();
+    void BeginSiteRecord();
+    void LeaveSiteResult();
+    struct SiteRun {
+        platform::LocalTime start;
+        std::chrono::steady_clock::time_point started;
+        size_t firstLine = 0;
+    } siteRun_;
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
     std::string lastSavedLog_;

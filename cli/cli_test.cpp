@@ -144,6 +144,31 @@ TEST_F(UnattendedTest, PressesButtonsInOrderWithoutARun) {
     EXPECT_NE(r.output.find("Log não salvo: nenhuma instalação foi feita."), std::string::npos) << r.output;
 }
 
+// The site's table from the results folder reached through the letter: one line per computer,
+// exit status 3 while any computer's last run failed.
+TEST_F(UnattendedTest, SituacaoPrintsTheSitesTableAndItsStatus) {
+    const auto result = [](const std::string& computer, int status) {
+        return "{\"computador\": \"" + computer + "\", \"papel\": \"Estação\", \"fim\": \"2026-12-17T04:31:05\", " +
+               "\"duracao_segundos\": 65, \"linhas_de_falha\": [], \"pacotes\": [], \"codigo_de_saida\": " +
+               std::to_string(status) + "}";
+    };
+    drives.WriteFile("S:\\olvaxen\\instalacoes\\EST1.json", result("EST1", 0));
+    drives.WriteFile("S:\\olvaxen\\instalacoes\\EST2.json", result("EST2", 0));
+    Result r = Run(WithSettings() + "--situacao");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Situação do site em S:\\olvaxen\\instalacoes\\\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\nEST1  "), std::string::npos) << r.output;
+    // Nothing was installed.
+    EXPECT_EQ(r.output.find("*Início"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(drives.Host("C:\\OLVAXEN")));
+
+    drives.WriteFile("S:\\olvaxen\\instalacoes\\EST2.json", result("EST2", 3));
+    r = Run(WithSettings() + "--situacao");
+    EXPECT_EQ(r.status, 3) << r.output;
+    EXPECT_NE(r.output.find("3 concluído com falhas"), std::string::npos) << r.output;
+    EXPECT_EQ(Run(WithSettings() + "--situacao", "").status, 2);
+}
+
 // Packages missing on the server: the run completes, says so in its exit status and its summary,
 // and leaves a JSON result that a script can read.
 TEST_F(UnattendedTest, MissingPackagesEndWithStatusThreeASummaryAndAResult) {

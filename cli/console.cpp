@@ -5,6 +5,8 @@
 #include "cli/press_echo.h"
 #include "cli/run_result.h"
 #include "platform/replacing_file.h"
+#include "site/site_page.h"
+#include "site/site_results.h"
 
 #include <algorithm>
 #include <chrono>
@@ -107,6 +109,15 @@ void Invocation::Report() {
         output_.Note("instalador: não foi possível gravar " + *options_.resultFile + ": " + written.message + "\n");
 }
 
+// The site's table on the standard output: 3 when any computer's last run failed.
+int SiteSituation(app::TForm1& form) {
+    const std::string folder = site::ResultsFolder(form, form.Edit1.Text(), form.Edit4.Text(), true);
+    const auto records = site::ReadResults(form, folder);
+    std::cout << "Situação do site em " << folder << "\n" << site::SiteTableText(records) << std::flush;
+    const bool failed = std::any_of(records.begin(), records.end(), [](const auto& r) { return r.Failed(); });
+    return failed ? kCompletedWithFailures : kCompleted;
+}
+
 } // namespace
 
 void ConsoleHost::ProcessMessages() {
@@ -149,7 +160,7 @@ int RunUnattended(const Options& options, app::TForm1& form, ConsoleHost& host) 
     form.FormCreate();
     form.FormShow();
     ApplyChoices(options, form);
-    const int status = Invocation(options, form, host, output).Run();
+    const int status = options.situation ? SiteSituation(form) : Invocation(options, form, host, output).Run();
     form.FormClose();
 
     form.SetObserver(nullptr);

@@ -85,8 +85,10 @@ void ApplyChoices(const Options& o, app::TForm1& form) {
         form.Edit5.SetText(*o.server);
     if (o.reinstall)
         form.RadioGroup1.SetItemIndex(1);
-    if (o.station)
+    if (o.station) {
         form.RadioGroup2.SetItemIndex(1);
+        form.FillFromSiteFile(o.letter.has_value(), o.server.has_value());
+    }
     for (const auto& [name, checked] : o.boxes)
         FindBox(form, name)->SetChecked(checked);
 }

@@ -30,6 +30,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.reinstall = true;
         else if (a == "--estacao")
             o.station = true;
+        else if (a == "--situacao")
+            o.situation = true;
         else if (a == "--configuracoes" || a == "--settings") {
             if (!TakeValue(args, i, o.settingsFile, error))
                 return false;
@@ -62,6 +64,8 @@ std::string UnattendedOnlyOption(const Options& o) {
         return "--press";
     if (o.resultFile)
         return "--resultado";
+    if (o.situation)
+        return "--situacao";
     return "";
 }
 
@@ -93,6 +97,12 @@ pelas opções; nada começa antes de pressionar "Instalar". Sem tela, use --una
   --resultado ARQUIVO          grava o resultado em JSON (versão, computador, opções, início
                                e fim, linhas de falha, log salvo, código de saída). Só com
                                --unattended.
+  --situacao                   mostra a situação do site (uma linha por computador: papel,
+                               última execução, duração, código de saída, pacotes do servidor
+                               e do fabricante, falhas) e não instala nada; lê a pasta
+                               olvaxen\instalacoes do servidor pela letra, ou a deste
+                               computador. Sai com 3 se a última execução de algum computador
+                               falhou. Só com --unattended.
   --version, --versao          mostra a versão
   --help, --ajuda              mostra esta ajuda
 

@@ -29,6 +29,8 @@ struct Options {
     std::vector<std::string> presses;
     // Where the result of the unattended mode is written as JSON.
     std::optional<std::string> resultFile;
+    // Print the site's table of results instead of pressing anything.
+    bool situation = false;
 };
 
 // False with a message in `error` for a malformed command line.

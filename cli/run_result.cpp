@@ -4,6 +4,7 @@
 #include "model/time_text.h"
 #include "model/version.h"
 #include "text/encoding.h"
+#include "text/json_text.h"
 
 #include <cstdio>
 
@@ -25,23 +26,8 @@ std::string StatusMeaning(int status) {
     }
 }
 
-// A JSON string: quotes, backslashes and control characters escaped; text that is not UTF-8
-// is read as Windows-1252, as the log does.
 std::string Json(const std::string& value) {
-    std::string out = "\"";
-    for (char32_t c : text::DecodeUtf8(value)) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            text::AppendUtf8(out, c);
-        }
-    }
-    return out + "\"";
+    return text::JsonString(value);
 }
 
 std::string JsonOrNull(const std::string& value) {

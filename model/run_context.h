@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 namespace olv::model {
 
@@ -112,6 +113,18 @@ public:
     int passMilliseconds = 1000;
     // What this run's work has learnt and keeps until the run ends; a new run forgets it.
     RunMemory memory;
+    // The packages this run fetched, in order, and whether each came from the site's server.
+    struct Arrival {
+        std::string file;
+        bool fromSiteServer = false;
+    };
+    std::vector<Arrival> arrivals;
+    // A workstation's run takes packages from the site's server when this names the server's
+    // install root ("S:\"), which stands for this computer's `siteLocalRoot` ("C:\").
+    std::string siteServerRoot, siteLocalRoot;
+    // The server's run notes beside each package the sum it checked it against, for its
+    // workstations when the maker cannot be reached.
+    bool keepCheckedSums = false;
 
 private:
     platform::Platform& os_;

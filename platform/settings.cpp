@@ -140,12 +140,18 @@ private:
     }
 
     Status Packages(const std::string& k, const std::string& value) {
-        if (k != "EXIGIR_SHA256")
-            return Problem("chave desconhecida \"" + k + "\"");
+        if (k == "EXIGIR_SHA256")
+            return YesNo(value, "exigir_sha256", s_.requireSha256);
+        if (k == "DO_SERVIDOR")
+            return YesNo(value, "do_servidor", s_.packagesFromServer);
+        return Problem("chave desconhecida \"" + k + "\"");
+    }
+
+    static Status YesNo(const std::string& value, const char* name, bool& target) {
         const bool yes = text::SameWords(value, "sim");
         if (!yes && !text::SameWords(value, "não"))
-            return Problem("exigir_sha256 deve ser sim ou não: \"" + value + "\"");
-        s_.requireSha256 = yes;
+            return Problem(std::string(name) + " deve ser sim ou não: \"" + value + "\"");
+        target = yes;
         return Status::Ok();
     }
 

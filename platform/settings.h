@@ -34,6 +34,8 @@ struct Settings {
     int ftpTries = 3;
     // Refuse a package whose server folder publishes no SHA-256 sum for it.
     bool requireSha256 = false;
+    // A workstation takes a package from the site's server when its sum proves it current.
+    bool packagesFromServer = true;
 
     std::string publicAddressUrl = "http://checkip.dyndns.org";
     std::string supportChatUrl = "https://www.olvaxen.com.br/suporte";

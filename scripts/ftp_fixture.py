@@ -24,7 +24,7 @@ import tempfile
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 PUBLIC_FOLDERS = (
@@ -63,6 +63,8 @@ def add_arguments(parser):
                         help="never answer this command, as a server that stopped (repeatable)")
     parser.add_argument("--auth-delay", type=float, default=3.0,
                         help="seconds the server waits before refusing a log-in")
+    parser.add_argument("--served", help="file that receives one line per download: the bytes sent and the file")
+    parser.add_argument("--rate", type=int, default=0, help="bytes per second each download is sent at (0: no bound)")
     parser.add_argument("--stop-on-eof", action="store_true", help="stop when standard input ends")
     parser.add_argument("--quiet", action="store_true", help="log warnings only")
 
@@ -73,10 +75,30 @@ def prepare_root(root, args):
         os.makedirs(os.path.join(root, folder), exist_ok=True)
 
 
-def make_dtp_handler(drop_after, drop_times=-1):
+def make_dtp_handler(drop_after, drop_times=-1, served=None, rate=0):
     drops = {"left": drop_times}
+    base = DTPHandler
+    if rate > 0:
+        class RateDTPHandler(ThrottledDTPHandler):
+            write_limit = rate
+        base = RateDTPHandler
+    if served is not None:
+        counted_base = base
 
-    class DroppingDTPHandler(DTPHandler):
+        class CountingDTPHandler(counted_base):
+            """Notes what each download sent, whole or cut short."""
+
+            def close(self):
+                if not self.receive and not getattr(self, "_counted", False) and self.file_obj is not None:
+                    self._counted = True
+                    served.write("%d %s\n" % (self.tot_bytes_sent, os.path.basename(self.file_obj.name)))
+                super().close()
+
+        base = CountingDTPHandler
+    if drop_after < 0:
+        return base
+
+    class DroppingDTPHandler(base):
         """Sends at most drop_after bytes of a download, then closes the data connection;
         with drop_times >= 0 only that many downloads are dropped."""
 
@@ -94,7 +116,7 @@ def make_dtp_handler(drop_after, drop_times=-1):
                 return 0
             return super().send(data[:remaining])
 
-    return DroppingDTPHandler if drop_after >= 0 else DTPHandler
+    return DroppingDTPHandler
 
 
 def make_handler(args, root):
@@ -128,7 +150,8 @@ def make_handler(args, root):
                 super().pre_process_command(line, cmd, arg)
 
     FixtureHandler.authorizer = authorizer
-    FixtureHandler.dtp_handler = make_dtp_handler(args.drop_after, args.drop_times)
+    served = open(args.served, "a", buffering=1) if args.served else None
+    FixtureHandler.dtp_handler = make_dtp_handler(args.drop_after, args.drop_times, served, args.rate)
     FixtureHandler.auth_failed_timeout = args.auth_delay
     FixtureHandler.banner = "Servidor de teste Olvaxen pronto."
     return FixtureHandler

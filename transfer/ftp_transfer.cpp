@@ -8,6 +8,7 @@
 #include "text/outside.h"
 #include "transfer/progress.h"
 #include "transfer/server_sums.h"
+#include "transfer/site_copy.h"
 #include "transfer/transfer.h"
 
 #include <algorithm>
@@ -174,6 +175,8 @@ bool Download(model::RunContext& run, std::unique_ptr<platform::FtpSession>& ses
     }
     if (Status committed = arriving.Commit(); !committed)
         return failed(committed);
+    if (expected->sum)
+        KeepCheckedSum(run, pasta_local, nome_arquivo, *expected->sum);
     return true;
 }
 
@@ -185,6 +188,9 @@ bool getFileFtp(model::RunContext& run, const std::string& pasta_ftp, const std:
     auto session = run.Os().ftp.NewSession(ServerWait(run));
     if (Status connected = session->Connect(Login(settings, settings.ftpUser, settings.ftpPassword, settings.ftpHost));
         !connected) {
+        // The server's copy needs no maker when the server checked it on arrival.
+        if (connected.kind == ErrorKind::Network && CopyCheckedByServer(run, pasta_local, nome_arquivo))
+            return true;
         run.Log("*** Erro Connect: " + text::SingleLine(connected.message));
         return false;
     }
@@ -197,6 +203,10 @@ bool getFileFtp(model::RunContext& run, const std::string& pasta_ftp, const std:
         run.Log("*** Erro ao coletar o tamanho do arquivo " + nome_arquivo + " : " + text::SingleLine(size.Message()));
         return false;
     }
+    if (CopyCheckedByMaker(run, *session, pasta_ftp, pasta_local, nome_arquivo)) {
+        session->Disconnect();
+        return true;
+    }
     TransferState state;
     state.expectedSize = *size;
     run.Log("Download: " + pasta_ftp + "/" + nome_arquivo + " -> " + pasta_local + nome_arquivo);
@@ -205,6 +215,7 @@ bool getFileFtp(model::RunContext& run, const std::string& pasta_ftp, const std:
         return false;
     run.Progress().DownloadAdvance(kDownloadDoneRaise);
     session->Disconnect();
+    run.arrivals.push_back({nome_arquivo, false});
     return true;
 }
 

@@ -66,8 +66,8 @@ bool IsTest(const fs::path& path) {
 TEST(IncludeRule, EveryIncludeOfTheTreeFollowsTheLayers) {
     const fs::path root = OLV_SOURCE_DIR;
     int checked = 0;
-    for (const char* top : {"text", "platform", "model", "transfer", "config", "dataaccess", "tools", "install", "app",
-                            "gui", "cli", "main"}) {
+    for (const char* top : {"text", "platform", "model", "transfer", "config", "dataaccess", "tools", "site", "install",
+                            "app", "gui", "cli", "main"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             if (!entry.is_regular_file() || !IsSource(entry.path()) || IsTest(entry.path()))
                 continue;

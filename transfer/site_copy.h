@@ -1,0 +1,35 @@
+#pragma once
+// Packages from the site's own server: a workstation that reaches the server's disk takes a
+// package from the server's install folders when it is proven to be the maker's current one,
+// and the server keeps the sums it checked beside its packages for that proof.
+#include "model/run_context.h"
+#include "platform/ftp.h"
+
+#include <optional>
+#include <string>
+
+namespace olv::transfer {
+
+// Beside the server's packages: "<sum>  <name>" for each package whose sum the server checked.
+inline constexpr const char* kCheckedSumsFile = "SHA256SUMS-conferidos";
+
+// The server's copy of pasta_local + nome_arquivo, when this run takes packages from the
+// server and the package's place lies under this computer's install root.
+std::optional<std::string> ServerCopyOf(model::RunContext& run, const std::string& pasta_local,
+                                        const std::string& nome_arquivo);
+
+// With the maker reachable: takes the server's copy when its SHA-256 equals the sum the maker
+// publishes now for the package (the session is in the package's folder). False, with the
+// target untouched, when there is no such copy or sum or the copy differs.
+bool CopyCheckedByMaker(model::RunContext& run, platform::FtpSession& session, const std::string& pasta_ftp,
+                        const std::string& pasta_local, const std::string& nome_arquivo);
+
+// With the maker unreachable: takes the server's copy when its SHA-256 equals the sum the
+// server noted when it checked the package on arrival.
+bool CopyCheckedByServer(model::RunContext& run, const std::string& pasta_local, const std::string& nome_arquivo);
+
+// Notes on the server the sum a package was checked against.
+void KeepCheckedSum(model::RunContext& run, const std::string& pasta_local, const std::string& nome_arquivo,
+                    const std::string& sum);
+
+} // namespace olv::transfer
