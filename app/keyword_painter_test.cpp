@@ -34,8 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Atenção, existe C:\\Program Files\\Common Files", {{0, 7, R, true}}},
                       Case{"NÃO nÃo não", {{0, 3, R, true}, {4, 3, R, true}, {8, 3, R, true}}},
                       Case{"Encontrado Servidor com Olvaxen na rede: SRV01", {{0, 39, R, true}}},
-                      Case{"Setup - abortado", {{8, 8, R, true}}},
-                      Case{"Download olvaxen.zip Concluído", {}}, Case{"", {}}));
+                      Case{"Setup - abortado", {{8, 8, R, true}}}, Case{"Download olvaxen.zip Concluído", {}},
+                      Case{"", {}}));
 
 TEST(PainterTest, IncrementalPaintingEqualsPaintingTheWholeLog) {
     RunLog incremental, whole;
