@@ -74,10 +74,20 @@ pid_t StartProgram(const std::vector<std::string>& arguments, const std::vector<
     ::_exit(127);
 }
 
-// The exit status of a program that ended by itself; -1 when a signal ended it.
-int ExitStatusOf(pid_t child) {
+// The exit status of a program that ended by itself; -1 when a signal ended it. A program that
+// is still running after `bound` is killed and fails the test, so that it cannot hold the run.
+int ExitStatusOf(pid_t child, std::chrono::seconds bound = std::chrono::seconds(120)) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
     int status = 0;
-    ::waitpid(child, &status, 0);
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the program did not end within " << bound.count() << " s";
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -1,6 +1,7 @@
 // Whole installations against the maker's server fixture when something is missing or
 // misbehaves: the two aborts, packages absent or incomplete, setup programs that fail or
 // never end, shortcut folders with unusual names or none at all.
+#include "tests/support/controlled_processes.h"
 #include "tests/support/install_support.h"
 #include "tests/support/installation_fixture.h"
 #include "tests/support/process_table.h"
@@ -157,6 +158,10 @@ TEST(SetupProgramTest, SetupEndingWithAnErrorDoesNotStopTheRun) {
 
 TEST(SetupProgramTest, SetupThatNeverEndsIsWaitedForAThousandPasses) {
     test::InstallationFixture run({"--setup-seconds", "600"});
+    // The setup starts for real; the passes look at a table that shows it for ever.
+    test::ControlledProcesses processes(run.drives.settings);
+    processes.table = {{"setup.exe", 4242}};
+    run.UseProcesses(processes);
     run.Form().passMilliseconds = 1;
     CheckOnly(run.Form(), {&run.Form().CheckBox1, &run.Form().CheckBox2});
     run.Form().BitBtn1Click();
@@ -214,26 +219,6 @@ TEST(SetupProgramTest, StoppingTheWaitForASetupThatGoesOn) {
     EXPECT_FALSE(run.Form().BitBtn21.Visible());
     EXPECT_EQ(app::LastRun::Completed, run.Form().LastRunOutcome());
     EXPECT_TRUE(test::ProgramRunning(run.drives.Host("C:\\OLVAXEN\\install\\cnxsetup\\setup.exe")));
-}
-
-TEST(ShortcutFoldersTest, DesktopNamedWithBlanksAndAccents) {
-    test::InstallationFixture run({"--setup-seconds", "0"});
-    run.drives.settings.specialFolders[16] = "C:\\Users\\João Técnico\\Área de Trabalho";
-    run.drives.settings.specialFolders[9] = "C:\\Users\\João Técnico\\Enviar para";
-    std::filesystem::create_directories(run.drives.Host("C:\\Users\\João Técnico\\Área de Trabalho"));
-    std::filesystem::create_directories(run.drives.Host("C:\\Users\\João Técnico\\Enviar para"));
-    run.Rebuild();
-    run.Form().BitBtn1Click();
-
-    EXPECT_TRUE(test::LinesStartingWith(run.LogLines(), "*** Falha ao criar icone").empty());
-    const auto desktop = run.drives.Host("C:\\Users\\João Técnico\\Área de Trabalho");
-    auto info = test::LnkInfo(desktop / "Olvaxen Financeiro.LNK");
-    EXPECT_EQ("C:\\olvaxen\\exe\\finora.exe", info["Local path"]);
-    EXPECT_EQ("..\\..\\..\\olvaxen\\exe\\finora.exe", info["Relative path"]);
-    EXPECT_TRUE(std::filesystem::exists(desktop / "OLVAXEN Chamar Suporte.lnk"));
-    EXPECT_EQ(
-        "C:\\olvaxen\\exe\\enviarolvaxen.exe",
-        test::LnkInfo(run.drives.Host("C:\\Users\\João Técnico\\Enviar para\\Enviar para Olvaxen.LNK"))["Local path"]);
 }
 
 TEST(ShortcutFoldersTest, DesktopThatDoesNotExistIsReportedAndTheRunGoesOn) {

@@ -1,7 +1,7 @@
 #include "install/installation_run.h"
 
+#include "tests/support/controlled_processes.h"
 #include "tests/support/http_server.h"
-#include "tests/support/named_process.h"
 #include "tests/support/sandbox.h"
 
 #include <algorithm>
@@ -142,13 +142,16 @@ TEST_F(InstallationRunTest, ClosingDuringARunAsksAndAbandonsTheRun) {
     EXPECT_EQ(sandbox.host.questions.size(), 2u);
 }
 
+// The machine's own process table is read by the waits of the whole-run tests.
 TEST_F(InstallationRunTest, WaitForASetupProgramGivesUpAfterAThousandPasses) {
-    // A name of this test's own: a "Setup.exe" would hold up the runs of tests alongside.
-    const std::string name = test::UniqueProgramName("Setup");
-    test::NamedProcess setup(sandbox.drives.Root() / "bin", name);
-    InstallationRun::WaitForProgram(form, name);
+    test::ControlledProcesses processes(sandbox.drives.settings);
+    processes.table = {{"C:\\OLVAXEN\\install\\cnxsetup\\Setup.exe", 4242}};
+    sandbox.UseProcesses(processes);
+    app::TForm1& f = *sandbox.form;
+    InstallationRun::WaitForProgram(f, "setup.exe");
     EXPECT_EQ(sandbox.host.pauses.size(), 1000u);
-    EXPECT_EQ(form.Gauge1.MaxValue(), 0);
+    EXPECT_EQ(processes.looks, 1001); // once before the passes, once after each
+    EXPECT_EQ(f.Gauge1.MaxValue(), 0);
 }
 
 TEST_F(InstallationRunTest, WaitWithoutTheProgramMakesOnePass) {

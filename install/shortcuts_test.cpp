@@ -107,5 +107,27 @@ TEST_F(ShortcutStepsTest, ProgramShortcutsPointIntoTheInstallRoot) {
     }
 }
 
+// Special folders named as a Brazilian Windows names them, with blanks and accents.
+TEST_F(ShortcutStepsTest, DesktopNamedWithBlanksAndAccents) {
+    const std::string user = "C:\\Users\\João Técnico\\";
+    sandbox_.drives.settings.specialFolders[16] = user + "Área de Trabalho";
+    sandbox_.drives.settings.specialFolders[9] = user + "Enviar para";
+    std::filesystem::create_directories(sandbox_.drives.Host(user + "Área de Trabalho"));
+    std::filesystem::create_directories(sandbox_.drives.Host(user + "Enviar para"));
+    sandbox_.Rebuild();
+    sandbox_.drives.WriteFile("C:\\OLVAXEN\\Imagens\\apoio.ico", "icone");
+    SupportShortcutStep(Form());
+    ProgramShortcuts(Form());
+
+    EXPECT_EQ(Lines{"Criei icone Chamar suporte."}, Log());
+    const auto desktop = sandbox_.drives.Host(user + "Área de Trabalho");
+    auto info = test::LnkInfo(desktop / "Olvaxen Financeiro.LNK");
+    EXPECT_EQ("C:\\olvaxen\\exe\\finora.exe", info["Local path"]);
+    EXPECT_EQ("..\\..\\..\\olvaxen\\exe\\finora.exe", info["Relative path"]);
+    EXPECT_TRUE(std::filesystem::exists(desktop / "OLVAXEN Chamar Suporte.lnk"));
+    EXPECT_EQ("C:\\olvaxen\\exe\\enviarolvaxen.exe",
+              test::LnkInfo(sandbox_.drives.Host(user + "Enviar para\\Enviar para Olvaxen.LNK"))["Local path"]);
+}
+
 } // namespace
 } // namespace olv::install

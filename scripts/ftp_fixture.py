@@ -174,11 +174,24 @@ def stop_on_signals():
     signal.signal(signal.SIGINT, stop)
 
 
+# How long the server may take to close its connections once its input ends; a test that
+# closed it waits for it, so past this the process ends as it is.
+STOP_SECONDS = 10
+
+
 def watch_stdin():
+    main = threading.main_thread().ident
+
     def wait_for_eof():
         while sys.stdin.buffer.read(4096):
             pass
-        os.kill(os.getpid(), signal.SIGTERM)
+        # To the main thread itself: a signal that lands on this thread only sets a flag, and
+        # the main thread would not see it before its poll ends, which the connections' idle
+        # timeout (300 s) or nothing at all may decide.
+        deadline = threading.Timer(STOP_SECONDS, os._exit, (1,))
+        deadline.daemon = True
+        deadline.start()
+        signal.pthread_kill(main, signal.SIGTERM)
 
     threading.Thread(target=wait_for_eof, daemon=True).start()
 

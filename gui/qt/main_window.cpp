@@ -36,7 +36,6 @@ MainWindow::MainWindow(app::TForm1& form, QtHost& host)
     // The timer also fires inside a run, whenever the run lets events be processed.
     stopWatch_ = new QTimer(this);
     connect(stopWatch_, &QTimer::timeout, this, [this] { CheckStopRequest(); });
-    stopWatch_->start(kStopWatchMilliseconds);
 }
 
 MainWindow::~MainWindow() {
@@ -51,6 +50,9 @@ void MainWindow::Start() {
         move(display->availableGeometry().center() - rect().center());
     show();
     form_.FormShow();
+    // Watched only from here on: the steps above let events through, and a window closed
+    // before the application's event loop runs would leave that loop waiting for ever.
+    stopWatch_->start(kStopWatchMilliseconds);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -117,8 +117,9 @@ class WindowTest : public ::testing::Test {
 protected:
     WindowTest() { Open(); }
 
-    // The window over the drive map's settings as they are now.
-    void Open() {
+    // The window over the drive map's settings as they are now; `beforeStart` runs between the
+    // window's construction and its start.
+    void Open(const std::function<void()>& beforeStart = {}) {
         window.reset();
         form.reset();
         os = platform::MakeHostPlatform(drives.settings);
@@ -130,6 +131,8 @@ protected:
         form = std::make_unique<app::TForm1>(model::Services{*services, host, drives.settings});
         form->passMilliseconds = 0;
         window = std::make_unique<MainWindow>(*form, host);
+        if (beforeStart)
+            beforeStart();
         window->Start();
     }
 
@@ -517,6 +520,19 @@ TEST_F(WindowTest, AStopRequestDuringARunSavesTheLogAndCloses) {
 
 TEST_F(WindowTest, AStopRequestWhileIdleClosesTheWindow) {
     system->stop = platform::StopRequest{"Ctrl+C (SIGINT)", 130};
+    QTest::qWait(300);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A request that came while the program was still setting the window up (SIGTERM at once
+// after the start, on a busy machine) closes it from the event loop, not from the events the
+// start lets through, after which the application's loop would have no window left to end it.
+TEST_F(WindowTest, AStopRequestDuringTheStartClosesTheWindowOnlyOnceItIsRunning) {
+    Open([this] {
+        system->stop = platform::StopRequest{"pedido de término (SIGTERM)", 143};
+        QTest::qSleep(250); // longer than the stop watch's interval
+    });
+    EXPECT_TRUE(window->isVisible());
     QTest::qWait(300);
     EXPECT_FALSE(window->isVisible());
 }

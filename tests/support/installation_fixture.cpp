@@ -59,8 +59,18 @@ InstallationFixture::~InstallationFixture() {
 void InstallationFixture::Rebuild() {
     form.reset();
     os = platform::MakeHostPlatform(drives.settings);
-    form = std::make_unique<app::TForm1>(model::Services{os->Services(), host, drives.settings});
+    platform::Platform* services = &os->Services();
+    if (processes_) {
+        replaced_ = WithParts(*services, processes_);
+        services = replaced_.get();
+    }
+    form = std::make_unique<app::TForm1>(model::Services{*services, host, drives.settings});
     form->passMilliseconds = 10; // a one-second pass lasts 10 ms
+}
+
+void InstallationFixture::UseProcesses(platform::Processes& processes) {
+    processes_ = &processes;
+    Rebuild();
 }
 
 std::vector<std::string> InstallationFixture::LogLines() const {

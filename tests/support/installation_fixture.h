@@ -33,6 +33,8 @@ public:
     void PublishSums() const;
     // Rebuilds the window's model and platform after a test changed `drives.settings`.
     void Rebuild();
+    // The form reads these processes instead of the machine's from now on (rebuilds the form).
+    void UseProcesses(platform::Processes& processes);
 
     FtpServer server;
     TempDriveMap drives;
@@ -40,6 +42,10 @@ public:
     PausingHost host;
     std::unique_ptr<platform::HostPlatform> os;
     std::unique_ptr<app::TForm1> form;
+
+private:
+    platform::Processes* processes_ = nullptr;
+    std::unique_ptr<platform::Platform> replaced_; // the platform with the test's processes
 };
 
 // The lines the transfers write: a download from an FTP folder into a local folder (ending in

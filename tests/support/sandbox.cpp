@@ -59,6 +59,13 @@ std::string TempDriveMap::ReadFile(const std::string& windowsPath) const {
     return bytes.str();
 }
 
+std::unique_ptr<platform::Platform> WithParts(const platform::Platform& real, platform::Processes* processes,
+                                              platform::Clock* clock) {
+    return std::unique_ptr<platform::Platform>(new platform::Platform{
+        real.files, processes ? *processes : real.processes, clock ? *clock : real.clock, real.http, real.system,
+        real.ftp, real.zip, real.registry, real.odbcInstaller, real.database, real.network});
+}
+
 FormSandbox::FormSandbox() {
     Rebuild();
 }
@@ -67,12 +74,9 @@ void FormSandbox::Rebuild() {
     form.reset();
     os = platform::MakeHostPlatform(drives.settings);
     platform::Platform* services = &os->Services();
-    if (clock_) {
-        const platform::Platform& real = *services;
-        withClock_.reset(new platform::Platform{real.files, real.processes, *clock_, real.http, real.system, real.ftp,
-                                                real.zip, real.registry, real.odbcInstaller, real.database,
-                                                real.network});
-        services = withClock_.get();
+    if (clock_ || processes_) {
+        replaced_ = WithParts(*services, processes_, clock_);
+        services = replaced_.get();
     }
     form = std::make_unique<app::TForm1>(model::Services{*services, host, drives.settings});
     form->passMilliseconds = 0;
@@ -80,6 +84,11 @@ void FormSandbox::Rebuild() {
 
 void FormSandbox::UseClock(platform::Clock& clock) {
     clock_ = &clock;
+    Rebuild();
+}
+
+void FormSandbox::UseProcesses(platform::Processes& processes) {
+    processes_ = &processes;
     Rebuild();
 }
 

@@ -33,6 +33,11 @@ private:
     ClosedPort closedPort_; // where the FTP server and the public address page are not
 };
 
+// The services of `real` with a test's own processes or clock in place of the machine's
+// where given.
+std::unique_ptr<platform::Platform> WithParts(const platform::Platform& real, platform::Processes* processes,
+                                              platform::Clock* clock = nullptr);
+
 // A host that records message boxes and makes every pause instant.
 class RecordingHost : public platform::Host {
 public:
@@ -78,6 +83,8 @@ public:
     void Rebuild();
     // The form reads this clock instead of the host's from now on (rebuilds the form).
     void UseClock(platform::Clock& clock);
+    // The form reads these processes instead of the machine's from now on (rebuilds the form).
+    void UseProcesses(platform::Processes& processes);
     std::vector<std::string> LogLines() const;
 
     TempDriveMap drives;
@@ -87,7 +94,8 @@ public:
 
 private:
     platform::Clock* clock_ = nullptr;
-    std::unique_ptr<platform::Platform> withClock_;
+    platform::Processes* processes_ = nullptr;
+    std::unique_ptr<platform::Platform> replaced_; // the platform with the test's own parts
 };
 
 } // namespace olv::test
