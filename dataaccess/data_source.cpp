@@ -2,6 +2,7 @@
 
 #include "dataaccess/data_source_texts.h"
 #include "dataaccess/outside_text.h"
+#include "tools/program_start.h"
 
 namespace olv::dataaccess {
 namespace {
@@ -65,8 +66,9 @@ bool RegisterDataSource(app::RunContext& context, const std::string& dictionary)
     const std::string folder = ToolFolder(context.Os().files);
     if (!WriteCurrentUserDictionary(context.Os().registry, dictionary))
         context.Log("Falha ao registrar no HKEY_CURRENT_USER DTVDAT");
-    // Started and not waited for; its outcome shows only in what "Ler" reads afterwards.
-    (void)context.Os().odbcInstaller.StartConfigurationTool(ConfigDsnParameters(dictionary), folder);
+    // Started and not waited for; what it registered shows in what "Ler" reads afterwards.
+    tools::SayStart(context, "odbcconf.exe",
+                    context.Os().odbcInstaller.StartConfigurationTool(ConfigDsnParameters(dictionary), folder));
     return found;
 }
 
@@ -98,7 +100,7 @@ void CreateUserDataSource(app::RunContext& context) {
 void StartCheckingTool(app::RunContext& context, const std::string& installRoot) {
     const std::string tool = installRoot + "olvaxen\\exe\\vistrel.exe";
     context.Log("Executando " + OneLine(tool));
-    (void)context.Os().processes.Start(tool, "", "", platform::WindowShow::Normal);
+    tools::StartOrSay(context, tool);
 }
 
 } // namespace olv::dataaccess

@@ -1,6 +1,11 @@
 #include "tools/program_start.h"
 
 namespace olv::tools {
+bool SayStart(app::RunContext& run, const std::string& file, const Status& started) {
+    if (!started)
+        run.Log("*** Não consegui executar " + file + ": " + started.message);
+    return started.ok;
+}
 
 void StartProgram(app::RunContext& run, const std::string& file, const std::vector<std::string>& arguments) {
     auto& processes = run.Os().processes;
@@ -8,9 +13,12 @@ void StartProgram(app::RunContext& run, const std::string& file, const std::vect
         run.Log(file + " não tem equivalente neste computador.");
         return;
     }
-    const Status started = processes.StartWithArguments(file, arguments, "", platform::WindowShow::Normal);
-    if (!started)
-        run.Log("*** Não consegui executar " + file + ": " + started.message);
+    SayStart(run, file, processes.StartWithArguments(file, arguments, "", platform::WindowShow::Normal));
+}
+
+bool StartOrSay(app::RunContext& run, const std::string& file, const std::string& arguments, const std::string& folder,
+                platform::WindowShow show) {
+    return SayStart(run, file, run.Os().processes.Start(file, arguments, folder, show));
 }
 
 } // namespace olv::tools
