@@ -28,16 +28,17 @@ void DemonstrationLine(app::FormModel& form) {
 
 const char* const kLogFolder = "olvaxen\\tmp\\";
 
-std::string SaveAndUpload(app::FormModel& form) {
+LogOutcome SaveAndUpload(app::FormModel& form) {
     const std::string saved = SaveRunLog(form);
     if (saved.empty())
-        return saved; // nothing to upload
+        return {}; // nothing to upload
     const Settings& settings = form.Config();
-    if (!transfer::PutFileFtp(form, settings.ftpUser, settings.ftpPassword, settings.ftpHost,
-                              "/www/olvaxen/instalacoes", std::string(text::FolderPath(saved)),
-                              std::string(text::FileName(saved))))
+    const bool uploaded =
+        transfer::PutFileFtp(form, settings.ftpUser, settings.ftpPassword, settings.ftpHost, "/www/olvaxen/instalacoes",
+                             std::string(text::FolderPath(saved)), std::string(text::FileName(saved)));
+    if (!uploaded)
         form.Log("ftpnaook");
-    return saved;
+    return {saved, uploaded};
 }
 
 } // namespace
@@ -52,10 +53,10 @@ std::string SaveRunLog(app::FormModel& form) {
     return path;
 }
 
-std::string CompletionStep(app::FormModel& form, const std::string& elapsed) {
+LogOutcome CompletionStep(app::FormModel& form, const std::string& elapsed) {
     form.Log(std::string("    ") + app::kSuccessBanner + " Tempo decorrido: " + elapsed);
     DemonstrationLine(form);
-    const std::string saved = SaveAndUpload(form);
+    const LogOutcome saved = SaveAndUpload(form);
     form.Gauge2.AddProgress(1);
     form.PintaPalavras();
     return saved;
@@ -64,8 +65,9 @@ std::string CompletionStep(app::FormModel& form, const std::string& elapsed) {
 void SetupFinishedStep(app::FormModel& form) {
     form.Log("Aguarde instalação do cnxsetup... ");
     form.PintaPalavras();
-    InstallationRun::WaitForProgram(form, "Setup.exe");
-    form.Log(" Setup está fechado. ");
+    // A wait the technician stopped says so itself; the setup may still be running.
+    if (!InstallationRun::WaitForProgram(form, "Setup.exe"))
+        form.Log(" Setup está fechado. ");
     form.Gauge2.AddProgress(1);
     // Shows the data source as the middleware setup left it.
     form.PressLer();
