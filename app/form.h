@@ -2,6 +2,8 @@
 // The main window: its model plus the handlers bound to its events and buttons.
 #include "app/form_model.h"
 
+#include <optional>
+
 namespace olv::app {
 
 enum class LastRun { None, Completed, Aborted, Abandoned, Interrupted };
@@ -48,9 +50,14 @@ public:
                           const std::string& cDriver);
 
     bool RunInProgress() const { return running_; }
+    // What closing during a run asks.
+    static constexpr const char* kCloseQuestion =
+        "Uma instalação está em andamento. Deseja interromper a instalação e fechar o instalador?";
     LastRun LastRunOutcome() const { return lastRun_; }
     // Where the last run saved its log; empty when it saved none.
     const std::string& LastSavedLog() const { return lastSavedLog_; }
+    // Whether the last run's log reached the maker's server; nullopt when no upload was tried.
+    std::optional<bool> LastLogUploaded() const { return lastLogUploaded_; }
 
 private:
     void BindHandlers();
@@ -63,6 +70,7 @@ private:
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
     std::string lastSavedLog_;
+    std::optional<bool> lastLogUploaded_;
 };
 
 } // namespace olv::app
