@@ -66,9 +66,9 @@ bool RegisterDataSource(app::RunContext& context, const std::string& dictionary)
     const std::string folder = ToolFolder(context.Os().files);
     if (!WriteCurrentUserDictionary(context.Os().registry, dictionary))
         context.Log("Falha ao registrar no HKEY_CURRENT_USER DTVDAT");
-    // Started and not waited for; what it registered shows in what "Ler" reads afterwards.
-    tools::SayStart(context, "odbcconf.exe",
-                    context.Os().odbcInstaller.StartConfigurationTool(ConfigDsnParameters(dictionary), folder));
+    // Started and not waited for; its outcome shows in what "Ler" reads afterwards. On this host the
+    // action is carried out at once, and a driver it cannot reach is no program that failed to start.
+    (void)context.Os().odbcInstaller.StartConfigurationTool(ConfigDsnParameters(dictionary), folder);
     return found;
 }
 

@@ -1,11 +1,15 @@
 #include "tools/program_start.h"
 
 namespace olv::tools {
+namespace {
+
 bool SayStart(app::RunContext& run, const std::string& file, const Status& started) {
     if (!started)
         run.Log("*** Não consegui executar " + file + ": " + started.message);
     return started.ok;
 }
+
+} // namespace
 
 void StartProgram(app::RunContext& run, const std::string& file, const std::vector<std::string>& arguments) {
     auto& processes = run.Os().processes;

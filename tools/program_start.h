@@ -12,11 +12,8 @@ namespace olv::tools {
 // fails, are one log line each; nothing else happens.
 void StartProgram(app::RunContext& run, const std::string& file, const std::vector<std::string>& arguments = {});
 
-// A start that failed writes "*** Não consegui executar <programa>: <motivo>"; true when it started.
-bool SayStart(app::RunContext& run, const std::string& file, const Status& started);
-
-// Starts a program with its arguments as one command line, in `folder` when one is given, under
-// the rule above.
+// Starts a program with its arguments as one command line, in `folder` when one is given. A
+// start that fails writes "*** Não consegui executar <programa>: <motivo>"; false then.
 bool StartOrSay(app::RunContext& run, const std::string& file, const std::string& arguments = "",
                 const std::string& folder = "", platform::WindowShow show = platform::WindowShow::Normal);
 
