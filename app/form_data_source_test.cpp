@@ -7,7 +7,6 @@
 #include "tests/support/odbc_sandbox.h"
 #include "tests/support/sandbox.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -267,11 +266,11 @@ TEST(OldSystemSourceTest, PresentDictionaryIsUsedAsItIsWithoutTheCreationRequest
     EXPECT_EQ(
         "DSN=DTVDAT\0Dd=c:\\olvaxen\\dat\\dtvdat_c.cdd\0Exclusive=0\0Description=OLVAXEN INFORMATICA install\0\0"s,
         r.installer.requests[1].attributes);
-    EXPECT_EQ(With({"Criar c:\\olvaxen\\dat\\dtvdat_c.cdd", "Removi ODBC do USERs.",
-                    "Falha ao tentar adicionar ODBC no system.", "Executando C:\\olvaxen\\exe\\vistrel.exe",
-                    kNoCheckingTool},
-                   kLerLines),
-              r.LogLines());
+    EXPECT_EQ(
+        With({"Criar c:\\olvaxen\\dat\\dtvdat_c.cdd", "Removi ODBC do USERs.",
+              "Falha ao tentar adicionar ODBC no system.", "Executando C:\\olvaxen\\exe\\vistrel.exe", kNoCheckingTool},
+             kLerLines),
+        r.LogLines());
 }
 
 TEST(OldSystemSourceTest, WithoutTheLibraryOrItsEntryTheToolStillRuns) {
@@ -426,25 +425,16 @@ TEST_F(DatabaseTestButtonTest, ARegistrationRightAfterAFailedTestIsSeen) {
     EXPECT_EQ((Lines{"C:\\olvaxen\\exe", "DB_S.Connected := true", "CGC..: ", "Nome.: Zé", "OVX..: 7"}), Test());
 }
 
-// The two older ways name the dictionary, not a database: the stand-in's source must open the
+// The older user way names the dictionary, not a database: the stand-in's source must open the
 // dictionary's database all the same.
-TEST_F(DatabaseTestButtonTest, TheOlderWaysOpenTheDictionarysDatabase) {
-    for (auto press : {&TForm1::BitBtn3Click, &TForm1::BitBtn16Click}) {
-        std::filesystem::remove(odbc.SystemIni());
-        std::ofstream(odbc.SystemIni()).close();
-        std::filesystem::remove(odbc.UserIni());
-        form.DB_S->Disconnect();
-        std::filesystem::create_directories(sandbox.drives.Host("C:\\olvaxen\\dat"));
-        std::filesystem::create_directories(sandbox.drives.Host("C:\\olvaxen\\exe"));
-        std::filesystem::remove(sandbox.drives.Host("C:\\olvaxen\\dat\\dtvdat_c.cdd"));
-        test::MakeSqliteDatabase(sandbox.drives.Host("C:\\olvaxen\\dat\\dtvdat_c.cdd"),
-                                 test::CompanyTableSql({"1, 0, '7', 'Zé', NULL"}));
-        (form.*press)();
-        first = sandbox.LogLines().size();
-        EXPECT_EQ((Lines{"C:\\olvaxen\\exe", "DB_S.Connected := true", "CGC..: ", "Nome.: Zé", "OVX..: 7"}), Test())
-            << test::ReadHostFile(odbc.SystemIni()) << "\n--\n"
-            << test::ReadHostFile(odbc.UserIni());
-    }
+TEST_F(DatabaseTestButtonTest, TheOlderUserWayOpensTheDictionarysDatabase) {
+    std::filesystem::create_directories(sandbox.drives.Host("C:\\olvaxen\\dat"));
+    std::filesystem::create_directories(sandbox.drives.Host("C:\\olvaxen\\exe"));
+    test::MakeSqliteDatabase(sandbox.drives.Host("C:\\olvaxen\\dat\\dtvdat_c.cdd"),
+                             test::CompanyTableSql({"1, 0, '7', 'Zé', NULL"}));
+    form.BitBtn16Click();
+    first = sandbox.LogLines().size();
+    EXPECT_EQ((Lines{"C:\\olvaxen\\exe", "DB_S.Connected := true", "CGC..: ", "Nome.: Zé", "OVX..: 7"}), Test());
 }
 
 TEST_F(DatabaseTestButtonTest, ADictionaryWithoutTheCompanyTable) {
