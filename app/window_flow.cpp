@@ -16,30 +16,6 @@ bool WindowFlow::MayClose() {
     return CloseForm();
 }
 
-WindowFlow::Close WindowFlow::CloseRequested() {
-    if (closed_)
-        return Close::Now;
-    if (asking_ || closeAfterRun_) // asked or agreed to already: never asked twice
-        return Close::Later;
-    if (!form_.RunInProgress()) {
-        CloseForm();
-        return Close::Now;
-    }
-    asking_ = true;
-    return Close::Ask;
-}
-
-bool WindowFlow::Answered(bool agreed) {
-    asking_ = false;
-    if (!agreed)
-        return false;
-    if (!form_.RunInProgress()) // the run ended while the question was open
-        return CloseForm();
-    form_.RequestAbandon();
-    closeAfterRun_ = true;
-    return false;
-}
-
 bool WindowFlow::RunEnded() {
     // An aborted run leaves lines that no painting reached.
     if (form_.LastRunOutcome() == LastRun::Aborted)

@@ -11,16 +11,9 @@ public:
     explicit WindowFlow(TForm1& form) : form_(form) {}
 
     // The close box, "Fechar" or the system asks the window to close: whether it closes now.
-    // A close agreed to during a run waits for the run's handler to return. The question, when
-    // one is due, is asked through the host and holds the run until it is answered.
+    // A close agreed to during a run waits for the run's handler to return.
     bool MayClose();
 
-    // The same for a window that asks without holding the run: Ask means the view shows
-    // TForm1::kCloseQuestion, lets the run go on behind it and hands the answer to Answered.
-    enum class Close { Now, Ask, Later };
-    Close CloseRequested();
-    // Whether the window closes now; a close agreed to during a run waits for its end.
-    bool Answered(bool agreed);
     // After the handler of "Instalar" has returned: whether a close agreed to meanwhile is due
     // now (the form's closing work is then done already).
     bool RunEnded();
@@ -36,7 +29,6 @@ private:
     TForm1& form_;
     bool closeAfterRun_ = false;
     bool closed_ = false;
-    bool asking_ = false;
 };
 
 } // namespace olv::app

@@ -53,23 +53,10 @@ void MainWindow::Start() {
     form_.FormShow();
 }
 
-// The question is asked without holding the run: the run goes on behind it, as behind every
-// other wait, and stops at its next step when the answer is "Sim".
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    switch (flow_.CloseRequested()) {
-    case app::WindowFlow::Close::Now:
+    if (flow_.MayClose())
         event->accept();
-        break;
-    case app::WindowFlow::Close::Ask:
-        host_.Ask(app::TForm1::kCloseQuestion, [this](bool agreed) {
-            if (flow_.Answered(agreed))
-                close();
-        });
-        break;
-    case app::WindowFlow::Close::Later:
-        break;
-    }
 }
 
 void MainWindow::RunEnded() {

@@ -13,15 +13,6 @@ namespace {
 
 const char* const kBoxTitle = "Instalador Olvaxen";
 
-// "Sim" and "Não", "Não" for Enter and Escape; returns "Sim".
-QPushButton* YesNo(QMessageBox& box) {
-    QPushButton* yes = box.addButton("Sim", QMessageBox::YesRole);
-    QPushButton* no = box.addButton("Não", QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    return yes;
-}
-
 } // namespace
 
 void QtHost::Attach(QWidget* window, std::function<void()> beforeEvents) {
@@ -58,18 +49,12 @@ void QtHost::ShowMessage(const std::string& text) {
 
 bool QtHost::Confirm(const std::string& text) {
     QMessageBox box(QMessageBox::Question, kBoxTitle, ToQString(text), QMessageBox::NoButton, window_);
-    QPushButton* yes = YesNo(box);
+    QPushButton* yes = box.addButton("Sim", QMessageBox::YesRole);
+    QPushButton* no = box.addButton("Não", QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
-}
-
-void QtHost::Ask(const std::string& text, std::function<void(bool)> answered) {
-    auto* box = new QMessageBox(QMessageBox::Question, kBoxTitle, ToQString(text), QMessageBox::NoButton, window_);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* yes = YesNo(*box);
-    QObject::connect(box, &QMessageBox::finished, box,
-                     [box, yes, answered = std::move(answered)] { answered(box->clickedButton() == yes); });
-    box->open();
 }
 
 void QtHost::CloseWindow() {

@@ -20,9 +20,6 @@ public:
     void Pause(int ms) override;
     void ShowMessage(const std::string& text) override;
     bool Confirm(const std::string& text) override;
-    // The same question without waiting for it: the answer comes later, to `answered`, while
-    // the events (and a run that processes them) go on.
-    void Ask(const std::string& text, std::function<void(bool)> answered);
     void CloseWindow() override;
 
 private:

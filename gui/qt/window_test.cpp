@@ -632,42 +632,6 @@ TEST_F(WindowTest, ClosingDuringARunAnsweredNoLetsTheRunFinish) {
     EXPECT_TRUE(window->isVisible());
 }
 
-// The close question does not hold the run: it goes on to its end while the question is open.
-TEST_F(WindowTest, TheRunGoesOnBehindTheCloseQuestion) {
-    UncheckEverything();
-    bool endedWhileAsked = false;
-    int questions = 0;
-    QElapsedTimer asked;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        if (!asked.isValid()) {
-            asked.start();
-            ++questions;
-        }
-        endedWhileAsked = endedWhileAsked || !form->RunInProgress();
-        // A run held by the question never ends: then "Não" after a while, so the test ends.
-        if (!endedWhileAsked && asked.elapsed() < 20000)
-            return;
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == "Não")
-                return button->click();
-        }
-    });
-    answerer.start(10);
-    OnceWhen closeDuringRun([this] { return form->RunInProgress(); }, [this] { window->close(); });
-    Click(Find<QPushButton>("BitBtn1"));
-    while (QApplication::activeModalWidget())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-
-    EXPECT_TRUE(endedWhileAsked);
-    EXPECT_EQ(1, questions);
-    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Completed);
-    EXPECT_TRUE(window->isVisible());
-}
-
 TEST_F(WindowTest, FecharClosesWhenIdleWithoutAsking) {
     BoxAnswerer answerer("Sim");
     Click(Find<QPushButton>("BitBtn19"));
