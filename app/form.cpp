@@ -57,7 +57,7 @@ void TForm1::FormShow() {
 bool TForm1::FormCloseQuery() {
     if (!running_)
         return true;
-    if (!Host().Confirm("Uma instalação está em andamento. Deseja interromper a instalação e fechar o instalador?"))
+    if (!Host().Confirm(kCloseQuestion))
         return false;
     RequestAbandon();
     return true;
@@ -96,9 +96,11 @@ void TForm1::BitBtn1Click() {
     lastRun_ = LastRun::Aborted;
     lastSavedLog_.clear();
     BeginSiteRecord();
+    lastLogUploaded_.reset();
     install::InstallationRun run(*this);
     const auto outcome = run.Execute();
     lastSavedLog_ = run.SavedLog();
+    lastLogUploaded_ = run.LogUploaded();
     switch (outcome) {
     case install::RunOutcome::Completed:
         lastRun_ = LastRun::Completed;
@@ -128,7 +130,7 @@ void TForm1::BitBtn12Click() {
         Log("Não encontrado: " + path);
         return;
     }
-    (void)Os().processes.Start("explorer.exe", path, "", platform::WindowShow::Normal);
+    tools::StartProgram(*this, "explorer.exe", {path});
 }
 
 void TForm1::BitBtn18Click() {
@@ -175,8 +177,11 @@ void TForm1::BitBtn20Click() {
     Edit1.SetText(found.installRoot);
     Edit5.SetText(found.serverName);
     Edit7.SetText(found.dictionaryPath);
-    Label9.SetCaption(found.letterStatus);
-    Label11.SetCaption(found.serverStatus);
+    // The statuses can be longer than their place in the window: their tooltips hold them whole.
+    for (auto [label, status] : {std::pair{&Label9, &found.letterStatus}, std::pair{&Label11, &found.serverStatus}}) {
+        label->SetHint({*status});
+        label->SetCaption(*status);
+    }
     Label16.SetCaption(found.dictionaryStatus);
 }
 

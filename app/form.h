@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include <optional>
+
 namespace olv::app {
 
 enum class LastRun { None, Completed, Aborted, Abandoned, Interrupted };
@@ -50,12 +52,17 @@ public:
                           const std::string& cDriver);
 
     bool RunInProgress() const { return running_; }
+    // What closing during a run asks.
+    static constexpr const char* kCloseQuestion =
+        "Uma instalação está em andamento. Deseja interromper a instalação e fechar o instalador?";
     LastRun LastRunOutcome() const { return lastRun_; }
     // Where the last run saved its log; empty when it saved none.
     const std::string& LastSavedLog() const { return lastSavedLog_; }
     // A workstation's server letter, server name and data dictionary from the server's site
     // file, when one is found; a field the technician gave (kept) stays as it is.
     void FillFromSiteFile(bool keepLetter, bool keepServer);
+    // Whether the last run's log reached the maker's server; nullopt when no upload was tried.
+    std::optional<bool> LastLogUploaded() const { return lastLogUploaded_; }
 
 private:
     void BindHandlers();
@@ -75,6 +82,7 @@ private:
     bool running_ = false;
     LastRun lastRun_ = LastRun::None;
     std::string lastSavedLog_;
+    std::optional<bool> lastLogUploaded_;
 };
 
 } // namespace olv::app

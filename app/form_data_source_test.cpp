@@ -229,6 +229,10 @@ Lines With(Lines lines, const Lines& more) {
     return lines;
 }
 
+// The checking tool the older system way starts is not there in these tests: that is said.
+const std::string kNoCheckingTool =
+    "*** Não consegui executar C:\\olvaxen\\exe\\vistrel.exe: O sistema não pode encontrar o caminho especificado.";
+
 TEST(OldSystemSourceTest, MissingDictionaryIsRepairedAndCreated) {
     RecordedForm r;
     TForm1& form = *r.form;
@@ -248,7 +252,7 @@ TEST(OldSystemSourceTest, MissingDictionaryIsRepairedAndCreated) {
               r.installer.requests);
     EXPECT_EQ(With({"*** Não encontrei S:\\olvaxen\\dat\\dtvdat_s.cdd", "* Trocar para C:\\OLVAXEN\\DAT\\DTVDAT_C.CDD",
                     "Falha ao remover ODBC do USERs.", "Adicionei ODBC no system.",
-                    "Executando C:\\olvaxen\\exe\\vistrel.exe"},
+                    "Executando C:\\olvaxen\\exe\\vistrel.exe", kNoCheckingTool},
                    kLerLines),
               r.LogLines());
     EXPECT_EQ(std::vector<int>{0}, r.sandbox.host.pauses); // the five seconds, shortened
@@ -264,10 +268,11 @@ TEST(OldSystemSourceTest, PresentDictionaryIsUsedAsItIsWithoutTheCreationRequest
     EXPECT_EQ(
         "DSN=DTVDAT\0Dd=c:\\olvaxen\\dat\\dtvdat_c.cdd\0Exclusive=0\0Description=OLVAXEN INFORMATICA install\0\0"s,
         r.installer.requests[1].attributes);
-    EXPECT_EQ(With({"Criar c:\\olvaxen\\dat\\dtvdat_c.cdd", "Removi ODBC do USERs.",
-                    "Falha ao tentar adicionar ODBC no system.", "Executando C:\\olvaxen\\exe\\vistrel.exe"},
-                   kLerLines),
-              r.LogLines());
+    EXPECT_EQ(
+        With({"Criar c:\\olvaxen\\dat\\dtvdat_c.cdd", "Removi ODBC do USERs.",
+              "Falha ao tentar adicionar ODBC no system.", "Executando C:\\olvaxen\\exe\\vistrel.exe", kNoCheckingTool},
+             kLerLines),
+        r.LogLines());
 }
 
 TEST(OldSystemSourceTest, WithoutTheLibraryOrItsEntryTheToolStillRuns) {
@@ -284,7 +289,7 @@ TEST(OldSystemSourceTest, WithoutTheLibraryOrItsEntryTheToolStillRuns) {
         r.form->BitBtn3Click();
         EXPECT_TRUE(r.installer.requests.empty());
         EXPECT_EQ(With(With({"Criar c:\\olvaxen\\dat\\dtvdat_c.cdd"}, c.lines),
-                       With({"Executando C:\\olvaxen\\exe\\vistrel.exe"}, kLerLines)),
+                       With({"Executando C:\\olvaxen\\exe\\vistrel.exe", kNoCheckingTool}, kLerLines)),
                   r.LogLines());
     }
 }
@@ -409,6 +414,29 @@ TEST_F(DatabaseTestButtonTest, WithoutTheDataSourceBothStepsFailWithTheDriversMe
                      "*** Falha empresa atual. " + message}),
               Test());
     EXPECT_FALSE(form.Query1.open);
+}
+
+// The driver manager remembers a source it did not find for a while; the program's own
+// registration must still be seen by its next connection.
+TEST_F(DatabaseTestButtonTest, ARegistrationRightAfterAFailedTestIsSeen) {
+    std::filesystem::create_directories(sandbox.drives.Host("C:\\olvaxen\\exe"));
+    first = sandbox.LogLines().size();
+    ASSERT_EQ(3u, Test().size());
+    form.DB_S->Disconnect();
+    Dictionary({"1, 0, '7', 'Zé', NULL"});
+    EXPECT_EQ((Lines{"C:\\olvaxen\\exe", "DB_S.Connected := true", "CGC..: ", "Nome.: Zé", "OVX..: 7"}), Test());
+}
+
+// The older user way names the dictionary, not a database: the stand-in's source must open the
+// dictionary's database all the same.
+TEST_F(DatabaseTestButtonTest, TheOlderUserWayOpensTheDictionarysDatabase) {
+    std::filesystem::create_directories(sandbox.drives.Host("C:\\olvaxen\\dat"));
+    std::filesystem::create_directories(sandbox.drives.Host("C:\\olvaxen\\exe"));
+    test::MakeSqliteDatabase(sandbox.drives.Host("C:\\olvaxen\\dat\\dtvdat_c.cdd"),
+                             test::CompanyTableSql({"1, 0, '7', 'Zé', NULL"}));
+    form.BitBtn16Click();
+    first = sandbox.LogLines().size();
+    EXPECT_EQ((Lines{"C:\\olvaxen\\exe", "DB_S.Connected := true", "CGC..: ", "Nome.: Zé", "OVX..: 7"}), Test());
 }
 
 TEST_F(DatabaseTestButtonTest, ADictionaryWithoutTheCompanyTable) {

@@ -3,8 +3,8 @@
 namespace olv::app {
 
 bool WindowFlow::MayClose() {
-    if (closeAfterRun_ && form_.RunInProgress())
-        return false; // already agreed to; the run is on its way out
+    if (closeAfterRun_) // agreed to already: never asked again
+        return form_.RunInProgress() ? false : CloseForm();
     if (!form_.FormCloseQuery())
         return false;
     if (form_.RunInProgress()) {
@@ -13,15 +13,24 @@ bool WindowFlow::MayClose() {
         closeAfterRun_ = true;
         return false;
     }
-    form_.FormClose();
-    return true;
+    return CloseForm();
 }
 
 bool WindowFlow::RunEnded() {
     // An aborted run leaves lines that no painting reached.
     if (form_.LastRunOutcome() == LastRun::Aborted)
         form_.PintaPalavras();
-    return closeAfterRun_ && !form_.RunInProgress();
+    if (!closeAfterRun_ || form_.RunInProgress())
+        return false;
+    // Done here, whichever way the view then closes its window.
+    return CloseForm();
+}
+
+bool WindowFlow::CloseForm() {
+    if (!closed_)
+        form_.FormClose();
+    closed_ = true;
+    return true;
 }
 
 WindowFlow::Stop WindowFlow::CheckStopRequest() {

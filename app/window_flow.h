@@ -13,7 +13,9 @@ public:
     // The close box, "Fechar" or the system asks the window to close: whether it closes now.
     // A close agreed to during a run waits for the run's handler to return.
     bool MayClose();
-    // After the handler of "Instalar" has returned: whether a close agreed to meanwhile is due now.
+
+    // After the handler of "Instalar" has returned: whether a close agreed to meanwhile is due
+    // now (the form's closing work is then done already).
     bool RunEnded();
 
     enum class Stop { None, CloseNow, CloseAfterRun };
@@ -21,8 +23,12 @@ public:
     Stop CheckStopRequest();
 
 private:
+    // The form's closing work, once, however many times the view asks to close.
+    bool CloseForm();
+
     TForm1& form_;
     bool closeAfterRun_ = false;
+    bool closed_ = false;
 };
 
 } // namespace olv::app

@@ -2,6 +2,7 @@
 #include "tests/support/closed_port.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/install_support.h"
+#include "tests/support/odbc_sandbox.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/shell_quote.h"
 #include "tests/support/terminal_run.h"
@@ -201,21 +202,24 @@ TEST_F(UnattendedTest, MissingPackagesEndWithStatusThreeASummaryAndAResult) {
     EXPECT_NE(summary.find("  Linhas de falha (\"*** \"): " + std::to_string(failures) + "\n"), std::string::npos)
         << summary;
     EXPECT_NE(summary.find("  Log salvo em: " + logPath + " (" + logHere + ")\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("  Log enviado ao servidor.\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("  Código de saída: 3 (concluído com falhas)\n"), std::string::npos) << summary;
     // The summary is for the terminal: neither the saved log nor the uploaded one holds it.
     EXPECT_EQ(drives.ReadFile(logPath).find("Resumo"), std::string::npos);
 
     ASSERT_TRUE(std::filesystem::exists(resultFile));
-    const std::string check = "/usr/bin/python3 -c " +
-                              Quoted("import json, sys; r = json.load(open(sys.argv[1], encoding='utf-8'));"
-                                     "print(r['codigo_de_saida'], len(r['linhas_de_falha']), r['log_salvo'],"
-                                     " r['opcoes']['tipo'], r['opcoes']['caixas']['Criar Pastas'], r['versao'])") +
-                              " " + Quoted(resultFile.string());
+    const std::string check =
+        "/usr/bin/python3 -c " +
+        Quoted("import json, sys; r = json.load(open(sys.argv[1], encoding='utf-8'));"
+               "print(r['codigo_de_saida'], len(r['linhas_de_falha']), r['log_salvo'],"
+               " r['opcoes']['tipo'], r['opcoes']['caixas']['Criar Pastas'], r['versao'], r['log_enviado'])") +
+        " " + Quoted(resultFile.string());
     FILE* pipe = ::popen(check.c_str(), "r");
     std::array<char, 4096> buffer{};
     const std::string read(buffer.data(), std::fread(buffer.data(), 1, buffer.size(), pipe));
     EXPECT_EQ(::pclose(pipe), 0) << Slurp(resultFile);
-    EXPECT_EQ(read, "3 " + std::to_string(failures) + " " + logPath + " Estação False 7-3-24\n") << Slurp(resultFile);
+    EXPECT_EQ(read, "3 " + std::to_string(failures) + " " + logPath + " Estação False 7-3-24 True\n")
+        << Slurp(resultFile);
     // Written beside its name first, then renamed: no temporary file is left there.
     for (const auto& entry : std::filesystem::directory_iterator(drives.Root()))
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
@@ -370,6 +374,26 @@ TEST_F(UnattendedTest, MaintenanceButtonsPrintWhatTheWindowWouldShow) {
                 "[ ] Download emulador Bematech e Download VSPE", "regedit.exe não tem equivalente neste computador.",
                 "Abrir C:\\olvaxen\\config.ini", "*** Não encontrado: C:\\olvaxen\\config.ini"}));
     EXPECT_EQ(4u, test::LinesStartingWith(lines, "Consegui gravar : S:\\olvaxen\\").size()) << r.output;
+}
+
+// unixODBC remembers a data source it did not find; a registration made by this program must
+// still be seen by its next connection, in the same invocation.
+TEST_F(UnattendedTest, ARegistrationRightAfterAFailedDatabaseTestIsSeen) {
+    if (test::SqliteOdbcDriver().empty())
+        GTEST_SKIP() << "no SQLite ODBC driver on this host";
+    test::OdbcSandbox(drives.Root() / "odbc").RegisterConnxDriver();
+    std::filesystem::create_directories(drives.Host("C:\\olvaxen\\dat"));
+    std::filesystem::create_directories(drives.Host("C:\\olvaxen\\exe"));
+    test::MakeSqliteDatabase(drives.Host("C:\\olvaxen\\dat\\dtvdat_c.cdd"),
+                             test::CompanyTableSql({"1, 0, '7', 'Zé', NULL"}));
+    const Result r = Run(WithSettings() + "--press 'Testar Connx dtvdat' --press 'Reg. DTVDAT' "
+                                          "--press 'Testar Connx dtvdat'");
+    const auto lines = Lines(r.output);
+    EXPECT_TRUE(test::ContainsInOrder(lines, {"*** Falha ao Acessar banco: DB_S DTVDAT. [unixODBC][Driver Manager]Data "
+                                              "source name not found and no default driver specified",
+                                              "Situação do CDD Novo: Ok.", "DB_S.Connected := true", "Nome.: Zé"}))
+        << r.output;
+    EXPECT_EQ(2u, FailureLines(r.output)) << r.output; // the first test's two lines only
 }
 
 TEST_F(UnattendedTest, VersionIsTheWindowsVersion) {

@@ -86,19 +86,14 @@ void Invocation::Press(const std::string& name) {
     output_.Print(changes.str());
     if (button != &form_.BitBtn1)
         return;
-    result_.ran = true;
-    result_.aborted = result_.aborted || form_.LastRunOutcome() == app::LastRun::Aborted;
-    result_.savedLog = form_.LastSavedLog();
-    const auto here = result_.savedLog.empty() ? std::nullopt : form_.Os().files.NativePath(result_.savedLog);
-    result_.savedLogHere = here ? *here : "";
+    const auto here = form_.LastSavedLog().empty() ? std::nullopt : form_.Os().files.NativePath(form_.LastSavedLog());
+    NoteRun(result_, form_.LastRunOutcome() == app::LastRun::Aborted, form_.LastSavedLog(), here ? *here : "",
+            form_.LastLogUploaded());
 }
 
 int Invocation::ExitStatus() const {
-    if (const auto stop = form_.Os().system.PendingStop())
-        return stop->exitStatus;
-    if (result_.aborted)
-        return kAborted;
-    return result_.failureLines.empty() ? kCompleted : kCompletedWithFailures;
+    const auto stop = form_.Os().system.PendingStop();
+    return ExitStatusOf(result_, stop ? std::optional<int>(stop->exitStatus) : std::nullopt);
 }
 
 void Invocation::Report() {

@@ -68,6 +68,23 @@ std::string Choices(app::TForm1& form, const Options& options) {
 
 } // namespace
 
+void NoteRun(RunResult& r, bool aborted, const std::string& savedLog, const std::string& savedLogHere,
+             std::optional<bool> logUploaded) {
+    r.ran = true;
+    r.aborted = r.aborted || aborted;
+    r.savedLog = savedLog;
+    r.savedLogHere = savedLogHere;
+    r.logUploaded = logUploaded;
+}
+
+int ExitStatusOf(const RunResult& r, std::optional<int> stopStatus) {
+    if (stopStatus)
+        return *stopStatus;
+    if (r.aborted)
+        return kAborted;
+    return r.failureLines.empty() ? kCompleted : kCompletedWithFailures;
+}
+
 std::vector<std::string> FailureLines(const model::RunLog& log, size_t first) {
     std::vector<std::string> lines;
     for (size_t i = first; i < log.Size(); ++i) {
@@ -90,6 +107,8 @@ std::string SummaryText(const RunResult& r, const platform::LocaleFormat& locale
         text += "  Log não salvo: nenhuma instalação foi feita.\n";
     else
         text += "  Log não salvo: não foi possível gravar o arquivo.\n";
+    if (r.logUploaded)
+        text += *r.logUploaded ? "  Log enviado ao servidor.\n" : "  Log não enviado ao servidor.\n";
     return text + "  Código de saída: " + std::to_string(r.exitStatus) + " (" + StatusMeaning(r.exitStatus) + ")\n";
 }
 
@@ -100,6 +119,7 @@ std::string ResultJson(const RunResult& r, app::TForm1& form, const Options& opt
            ",\n  \"linhas_de_falha\": " + JsonList(r.failureLines, "  ") +
            ",\n  \"log_salvo\": " + JsonOrNull(r.savedLog) +
            ",\n  \"log_salvo_neste_computador\": " + JsonOrNull(r.savedLogHere) +
+           ",\n  \"log_enviado\": " + (r.logUploaded ? (*r.logUploaded ? "true" : "false") : "null") +
            ",\n  \"codigo_de_saida\": " + std::to_string(r.exitStatus) + "\n}\n";
 }
 

@@ -17,10 +17,19 @@ struct RunResult {
     std::vector<std::string> failureLines; // the lines beginning "*** "
     std::string savedLog;                  // as a Windows path; empty when no log was saved
     std::string savedLogHere;              // the same file on this host
+    std::optional<bool> logUploaded;       // sent to the maker's server; nullopt when not tried
     bool aborted = false;
     bool ran = false; // "Instalar" was pressed
     int exitStatus = kCompleted;
 };
+
+// Adds one run of "Instalar" to the result: an aborted run is kept even when a later one
+// completes; the log is the last run's.
+void NoteRun(RunResult& result, bool aborted, const std::string& savedLog, const std::string& savedLogHere,
+             std::optional<bool> logUploaded);
+
+// The exit status: a stop request's own, else aborted, else whether any failure line was written.
+int ExitStatusOf(const RunResult& result, std::optional<int> stopStatus);
 
 // The lines from `first` on that report a failure.
 std::vector<std::string> FailureLines(const model::RunLog& log, size_t first);

@@ -54,16 +54,22 @@ void CopyStationFile(model::RunContext& run, const std::string& root, const std:
     const std::string local = root + "olvaxen\\exe\\estacao.ini";
     const std::string server = serverLetter + "\\olvaxen\\exe\\estacao.ini";
     auto& files = run.Os().files;
-    if (files.FileExists(local) && files.FileExists(server))
+    const bool serverFound = files.FileExists(server);
+    if (files.FileExists(local) && serverFound)
         ReplaceByServerCopy(run, root, local, server);
 
     IniKeyEditor ini(files, local);
-    for (const StationKey& key : StationKeys(serverLetter, serverName)) {
+    const auto keys = StationKeys(serverLetter, serverName);
+    for (const StationKey& key : keys) {
         if (!ini.WriteString(key.section, key.key, key.value)) {
             run.Host().ShowMessage("Unable to write to " + ini.FileName());
             return;
         }
     }
+    // Without the server's copy the button did not copy: it says so, and what it did instead.
+    if (!serverFound)
+        run.Log("*** Não encontrei " + server + ": nada copiado; gravei " + std::to_string(keys.size()) +
+                " chaves do servidor em " + local);
 }
 
 } // namespace olv::config

@@ -62,7 +62,10 @@ TEST_F(StationCopyTest, BothFilesPresentKeepsTheOldFileAndTakesTheServersCopy) {
 TEST_F(StationCopyTest, OnlyTheLocalFileGetsItsKeysSetInPlace) {
     Write(kLocal, Fixture("estacao_C.ini"));
     Click();
-    EXPECT_TRUE(sandbox.LogLines().empty());
+    // Nothing was copied: the one line says what was missing and what was done instead.
+    EXPECT_EQ(sandbox.LogLines(),
+              (std::vector<std::string>{"*** Não encontrei " + kServer +
+                                        ": nada copiado; gravei 7 chaves do servidor em " + kLocal}));
     EXPECT_EQ(Read(kLocal), WithServerKeys(Fixture("estacao_C.ini"), "\\\\NOVO\\c"));
 }
 
@@ -84,7 +87,9 @@ TEST_F(StationCopyTest, KeysMissingFromTheFileAreAddedToTheirSections) {
 
 TEST_F(StationCopyTest, NoFileCreatesOneWithTheSevenKeys) {
     Click();
-    EXPECT_TRUE(sandbox.LogLines().empty());
+    EXPECT_EQ(sandbox.LogLines(), (std::vector<std::string>{"*** Não encontrei " + kServer +
+                                                            ": nada copiado; gravei 7 chaves do servidor em " +
+                                                            kLocal}));
     EXPECT_EQ(Read(kLocal), "[servidor]\r\n"
                             "letra=S:\r\n"
                             "nome=\\\\NOVO\\c\r\n"

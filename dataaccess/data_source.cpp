@@ -2,6 +2,7 @@
 
 #include "dataaccess/data_source_texts.h"
 #include "dataaccess/outside_text.h"
+#include "tools/program_start.h"
 
 namespace olv::dataaccess {
 namespace {
@@ -65,7 +66,8 @@ bool RegisterDataSource(model::RunContext& context, const std::string& dictionar
     const std::string folder = ToolFolder(context.Os().files);
     if (!WriteCurrentUserDictionary(context.Os().registry, dictionary))
         context.Log("Falha ao registrar no HKEY_CURRENT_USER DTVDAT");
-    // Started and not waited for; its outcome shows only in what "Ler" reads afterwards.
+    // Started and not waited for; its outcome shows in what "Ler" reads afterwards. On this host the
+    // action is carried out at once, and a driver it cannot reach is no program that failed to start.
     (void)context.Os().odbcInstaller.StartConfigurationTool(ConfigDsnParameters(dictionary), folder);
     return found;
 }
@@ -98,7 +100,7 @@ void CreateUserDataSource(model::RunContext& context) {
 void StartCheckingTool(model::RunContext& context, const std::string& installRoot) {
     const std::string tool = installRoot + "olvaxen\\exe\\vistrel.exe";
     context.Log("Executando " + OneLine(tool));
-    (void)context.Os().processes.Start(tool, "", "", platform::WindowShow::Normal);
+    tools::StartOrSay(context, tool);
 }
 
 } // namespace olv::dataaccess

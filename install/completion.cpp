@@ -29,16 +29,17 @@ void DemonstrationLine(model::InstallView& form) {
 
 const char* const kLogFolder = "olvaxen\\tmp\\";
 
-std::string SaveAndUpload(model::InstallView& form) {
+LogOutcome SaveAndUpload(model::InstallView& form) {
     const std::string saved = SaveRunLog(form);
     if (saved.empty())
-        return saved; // nothing to upload
+        return {}; // nothing to upload
     const Settings& settings = form.Config();
-    if (!transfer::PutFileFtp(form, settings.ftpUser, settings.ftpPassword, settings.ftpHost,
-                              "/www/olvaxen/instalacoes", std::string(text::FolderPath(saved)),
-                              std::string(text::FileName(saved))))
+    const bool uploaded =
+        transfer::PutFileFtp(form, settings.ftpUser, settings.ftpPassword, settings.ftpHost, "/www/olvaxen/instalacoes",
+                             std::string(text::FolderPath(saved)), std::string(text::FileName(saved)));
+    if (!uploaded)
         form.Log("ftpnaook");
-    return saved;
+    return {saved, uploaded};
 }
 
 } // namespace
@@ -53,10 +54,10 @@ std::string SaveRunLog(model::InstallView& form) {
     return path;
 }
 
-std::string CompletionStep(model::InstallView& form, const std::string& elapsed) {
+LogOutcome CompletionStep(model::InstallView& form, const std::string& elapsed) {
     form.Log(std::string("    ") + model::kSuccessBanner + " Tempo decorrido: " + elapsed);
     DemonstrationLine(form);
-    const std::string saved = SaveAndUpload(form);
+    const LogOutcome saved = SaveAndUpload(form);
     form.OverallGauge().AddProgress(1);
     form.PintaPalavras();
     return saved;
@@ -65,8 +66,9 @@ std::string CompletionStep(model::InstallView& form, const std::string& elapsed)
 void SetupFinishedStep(model::InstallView& form) {
     form.Log("Aguarde instalação do cnxsetup... ");
     form.PintaPalavras();
-    InstallationRun::WaitForProgram(form, "Setup.exe");
-    form.Log(" Setup está fechado. ");
+    // A wait the technician stopped says so itself; the setup may still be running.
+    if (!InstallationRun::WaitForProgram(form, "Setup.exe"))
+        form.Log(" Setup está fechado. ");
     form.OverallGauge().AddProgress(1);
     // Shows the data source as the middleware setup left it.
     form.Press("Ler");

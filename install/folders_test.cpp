@@ -72,11 +72,29 @@ TEST_F(FoldersTest, ARootWithoutItsBackslashIsTakenAsTheDrive) {
     EXPECT_TRUE(IsDir("S:\\OLVAXEN\\tmp"));
 }
 
-TEST_F(FoldersTest, ARootOnAnUnknownDriveCreatesNothing) {
-    form.Edit1.SetText("Q:\\");
-    CreateRootFolders(form);
-    CreateFolderTree(form);
-    EXPECT_EQ(sandbox.LogLines(), std::vector<std::string>{"Pastas criadas."});
+// A folder that cannot be created is named once, the folders under it not at all, and the
+// success line is left out.
+TEST_F(FoldersTest, FoldersThatCannotBeCreatedAreNamedAndNotReportedAsCreated) {
+    struct Case {
+        std::string root;
+        std::string blocker; // a file where a folder should go
+        std::string line;    // the line's start
+    };
+    for (const Case& c : {
+             Case{"Q:\\", "", "*** Não Criei pasta Q:\\OLVAXEN: "},
+             Case{"C:\\", "C:\\OLVAXEN\\NF-e", "*** Não Criei pasta C:\\OLVAXEN\\NF-e: "},
+         }) {
+        test::FormSandbox sandbox;
+        if (!c.blocker.empty())
+            sandbox.drives.WriteFile(c.blocker, "");
+        sandbox.form->Edit1.SetText(c.root);
+        CreateRootFolders(*sandbox.form);
+        CreateFolderTree(*sandbox.form);
+        const auto lines = sandbox.LogLines();
+        ASSERT_EQ(1u, lines.size()) << c.root << c.blocker << testing::PrintToString(lines);
+        EXPECT_EQ(0u, lines[0].rfind(c.line, 0)) << lines[0];
+        EXPECT_GT(lines[0].size(), c.line.size()) << "the reason is given";
+    }
 }
 
 } // namespace

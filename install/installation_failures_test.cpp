@@ -214,7 +214,8 @@ TEST(SetupProgramTest, StoppingTheWaitForASetupThatGoesOn) {
     EXPECT_TRUE(std::regex_match(*stopped, std::regex("Parei de esperar Setup\\.exe \\(processo [1-9][0-9]*\\) "
                                                       "após [0-9]{2}:[0-9]{2}:[0-9]{2}; a instalação continua\\.")))
         << *stopped;
-    EXPECT_EQ(*(stopped + 1), " Setup está fechado. ");
+    // The setup still runs: no line says it closed.
+    EXPECT_EQ(0, std::count(log.begin(), log.end(), " Setup está fechado. "));
     EXPECT_FALSE(run.Form().Label32.Visible());
     EXPECT_FALSE(run.Form().BitBtn21.Visible());
     EXPECT_EQ(app::LastRun::Completed, run.Form().LastRunOutcome());

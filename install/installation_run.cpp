@@ -91,7 +91,7 @@ RunOutcome InstallationRun::Execute() {
     if (form_.Abandoning())
         return Leave();
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(form_.Os().clock.Steady() - started_);
-    savedLog_ = CompletionStep(form_, model::ElapsedText(elapsed.count(), form_.Os().clock.Locale()));
+    log_ = CompletionStep(form_, model::ElapsedText(elapsed.count(), form_.Os().clock.Locale()));
     return RunOutcome::Completed;
 }
 
@@ -101,7 +101,7 @@ RunOutcome InstallationRun::Leave() {
     if (form_.StopReason().empty())
         return RunOutcome::Abandoned;
     form_.Log("*** Instalação interrompida: " + form_.StopReason());
-    savedLog_ = SaveRunLog(form_);
+    log_ = {SaveRunLog(form_), std::nullopt};
     return RunOutcome::Interrupted;
 }
 

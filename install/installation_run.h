@@ -2,6 +2,7 @@
 // The installation run behind "Instalar": steps 0 to 23 in a fixed order, each read and
 // gated when it is reached.
 #include "model/install_view.h"
+#include "install/steps.h"
 
 #include <chrono>
 #include <functional>
@@ -37,10 +38,13 @@ public:
         : form_(form), steps_(std::move(steps)) {}
     RunOutcome Execute();
     // Where the run saved its log; empty when it saved none.
-    const std::string& SavedLog() const { return savedLog_; }
+    const std::string& SavedLog() const { return log_.saved; }
+    // Whether the log reached the maker's server; nullopt when no upload was tried.
+    std::optional<bool> LogUploaded() const { return log_.uploaded; }
 
     // Waits until no process of that file name runs, one pass a second, 1000 passes at most.
-    static void WaitForProgram(model::InstallView& form, const std::string& fileName);
+    // True when the technician stopped waiting: the program may still be running.
+    static bool WaitForProgram(model::InstallView& form, const std::string& fileName);
 
 private:
     void Start();
@@ -49,7 +53,7 @@ private:
     RunOutcome Leave();
 
     model::InstallView& form_;
-    std::string savedLog_;
+    LogOutcome log_;
     std::vector<Step> steps_;
     std::chrono::steady_clock::time_point started_;
 };

@@ -3,6 +3,7 @@
 #include "install/packages.h"
 #include "install/shortcuts.h"
 #include "install/steps.h"
+#include "tools/program_start.h"
 
 namespace olv::install {
 namespace {
@@ -19,9 +20,11 @@ void ReportPackageStep(model::InstallView& form) {
 void LibrariesStep(model::InstallView& form) {
     PackagesOfStep(form, 7);
     // Started whether or not the libraries arrived; the run neither waits nor learns the outcome.
+    // A host without the registration tool has no such libraries to register: nothing to say.
+    if (!form.Os().processes.HasTool("regsvr32.exe"))
+        return;
     for (const char* arguments : kRegistrations)
-        (void)form.Os().processes.Start("regsvr32.exe", form.InstallRoot() + arguments, "",
-                                        platform::WindowShow::Hidden);
+        tools::StartOrSay(form, "regsvr32.exe", form.InstallRoot() + arguments, "", platform::WindowShow::Hidden);
 }
 
 void ProgramPackageStep(model::InstallView& form, int step) {

@@ -1,7 +1,8 @@
 // The run's wait for a setup program: one pass a second until no process of its file name
 // runs, 1000 passes at most. Meanwhile the window says what it waits for (the program, its
 // process id, how long so far) and offers "Parar de esperar", which ends the wait as the end
-// of the passes would, with a line that says so.
+// of the passes would, with a line that says so, and tells its caller so.
+#include "model/time_text.h"
 #include "install/installation_run.h"
 #include "install/process_exists.h"
 #include "model/time_text.h"
@@ -20,7 +21,7 @@ std::string Waited(const std::string& program, std::optional<long> id) {
 
 } // namespace
 
-void InstallationRun::WaitForProgram(model::InstallView& form, const std::string& fileName) {
+bool InstallationRun::WaitForProgram(model::InstallView& form, const std::string& fileName) {
     auto& clock = form.Os().clock;
     const auto started = clock.Steady();
     const auto soFar = [&] {
@@ -35,6 +36,7 @@ void InstallationRun::WaitForProgram(model::InstallView& form, const std::string
     show();
     form.WaitLine().SetVisible(true);
     form.StopWaitingButton().SetVisible(true);
+    bool stopped = false;
     for (int pass = 0; pass < kWaitPasses; ++pass) {
         form.Pause(kPassMilliseconds);
         form.DownloadGauge().AddProgress(1);
@@ -44,6 +46,7 @@ void InstallationRun::WaitForProgram(model::InstallView& form, const std::string
             break;
         if (form.stopWaiting) {
             form.Log("Parei de esperar " + Waited(fileName, id) + " após " + soFar() + "; a instalação continua.");
+            stopped = true;
             break;
         }
         id = running; // another process of that name may be the one left
@@ -53,6 +56,7 @@ void InstallationRun::WaitForProgram(model::InstallView& form, const std::string
     form.StopWaitingButton().SetVisible(false);
     form.stopWaiting = false;
     form.DownloadGauge().SetMaxValue(0);
+    return stopped;
 }
 
 } // namespace olv::install

@@ -2,6 +2,9 @@
 // The work of each step of the installation run. Each returns false when the run must abort.
 #include "model/install_view.h"
 
+#include <optional>
+#include <string>
+
 namespace olv::install {
 
 void SupportShortcutStep(model::InstallView& form);          // 2
@@ -17,8 +20,14 @@ void DataFolderStep(model::InstallView& form);               // 19
 bool SettingsFilesStep(model::InstallView& form);            // 20
 void DatabaseCheckStep(model::InstallView& form);            // 21
 void ReportRuntimeStep(model::InstallView& form);            // 22
-// 23: returns where the log was saved, empty when it was not.
-std::string CompletionStep(model::InstallView& form, const std::string& elapsed);
+// Where a run's log went: saved as this Windows path (empty when it was not) and sent to the
+// maker's server (nullopt when no upload was tried).
+struct LogOutcome {
+    std::string saved;
+    std::optional<bool> uploaded;
+};
+// 23.
+LogOutcome CompletionStep(model::InstallView& form, const std::string& elapsed);
 // Saves the whole log as R + "olvaxen\tmp\f" + yy-mm-dd hhmmss + ".txt"; returns that path,
 // empty when the file could not be written (a "*** " line then says why).
 std::string SaveRunLog(model::InstallView& form);

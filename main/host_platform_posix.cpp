@@ -5,6 +5,7 @@
 #include "platform/odbc/database_unixodbc.h"
 #include "platform/odbc/odbc_installer_unixodbc.h"
 #include "platform/odbc/registry_odbc.h"
+#include "platform/odbc/source_driver.h"
 #include "platform/posix/clock_posix.h"
 #include "platform/posix/files_posix.h"
 #include "platform/posix/network_posix.h"
@@ -37,7 +38,7 @@ private:
     posix::FileRegistry stateRegistry_;
     odbc::OdbcRegistry registry_;
     odbc::UnixOdbcInstaller odbcInstaller_;
-    odbc::UnixOdbcDatabase database_;
+    odbc::UnixOdbcDatabase database_{{}, odbc::WithSourceDriver};
     posix::PosixNetwork network_;
     Platform services_;
 };

@@ -47,6 +47,7 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { Set(enabled_, enabled); }
     void SetBackground(Rgb color) { Set(background, color); }
+    void SetHint(const std::vector<std::string>& lines) { Set(hint, lines); }
 
 protected:
     template <typename T> void Set(T& field, const T& value) {

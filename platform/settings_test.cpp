@@ -74,6 +74,10 @@ TEST_F(SettingsTest, NamesTheFileAndLineOfAMistake) {
           Case{"host = x\n", ", linha 1: chave fora de uma seção"},
           Case{"[fpt]\n", ", linha 1: seção desconhecida [FPT]"}, Case{"[ftp\n", ", linha 1: seção sem \"]\""},
           Case{"[unidades]\nCC = x\n", ", linha 2: letra de unidade inválida \"CC\""},
+          // A share's name begins with two backslashes; one, or none, is a mistake.
+          Case{"[compartilhamentos]\n\\srv\\c = /x\n",
+               ", linha 2: compartilhamento deve começar com \\\\: \"\\srv\\c\""},
+          Case{"[compartilhamentos]\nsrv\\c = /x\n", ", linha 2: compartilhamento deve começar com \\\\: \"srv\\c\""},
           Case{"[paginas]\nsuporte = x\nfone = y\n", ", linha 3: chave desconhecida \"FONE\""},
           Case{"[modelos]\nsenha_nota = x\n", ", linha 2: chave desconhecida \"SENHA_NOTA\""},
           Case{"", ", linha 1: nenhuma seção no arquivo"},

@@ -1,6 +1,15 @@
 #include "tools/program_start.h"
 
 namespace olv::tools {
+namespace {
+
+bool SayStart(model::RunContext& run, const std::string& file, const Status& started) {
+    if (!started)
+        run.Log("*** Não consegui executar " + file + ": " + started.message);
+    return started.ok;
+}
+
+} // namespace
 
 void StartProgram(model::RunContext& run, const std::string& file, const std::vector<std::string>& arguments) {
     auto& processes = run.Os().processes;
@@ -8,9 +17,12 @@ void StartProgram(model::RunContext& run, const std::string& file, const std::ve
         run.Log(file + " não tem equivalente neste computador.");
         return;
     }
-    const Status started = processes.StartWithArguments(file, arguments, "", platform::WindowShow::Normal);
-    if (!started)
-        run.Log("*** Não consegui executar " + file + ": " + started.message);
+    SayStart(run, file, processes.StartWithArguments(file, arguments, "", platform::WindowShow::Normal));
+}
+
+bool StartOrSay(model::RunContext& run, const std::string& file, const std::string& arguments, const std::string& folder,
+                platform::WindowShow show) {
+    return SayStart(run, file, run.Os().processes.Start(file, arguments, folder, show));
 }
 
 } // namespace olv::tools

@@ -1,5 +1,5 @@
 #pragma once
-// Programs the maintenance buttons start and leave running.
+// Every program the tool starts goes through here, so that no start fails in silence.
 #include "model/run_context.h"
 
 #include <string>
@@ -11,5 +11,10 @@ namespace olv::tools {
 // each argument handed over as it is. A tool this host has no equivalent of, and a start that
 // fails, are one log line each; nothing else happens.
 void StartProgram(model::RunContext& run, const std::string& file, const std::vector<std::string>& arguments = {});
+
+// Starts a program with its arguments as one command line, in `folder` when one is given. A
+// start that fails writes "*** Não consegui executar <programa>: <motivo>"; false then.
+bool StartOrSay(model::RunContext& run, const std::string& file, const std::string& arguments = "",
+                const std::string& folder = "", platform::WindowShow show = platform::WindowShow::Normal);
 
 } // namespace olv::tools

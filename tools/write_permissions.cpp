@@ -6,8 +6,10 @@ namespace olv::tools {
 
 void TestWritePermissions(model::RunContext& run, const std::string& letter, const std::vector<std::string>& folders) {
     auto& files = run.Os().files;
-    if (!files.DirectoryExists(letter + "\\olvaxen"))
+    if (!files.DirectoryExists(letter + "\\olvaxen")) {
+        run.Log("*** Não encontrei " + letter + "\\olvaxen: nenhuma permissão testada.");
         return;
+    }
     for (const auto& folder : folders) {
         const std::string path = letter + folder + "permis" + std::to_string(run.Os().clock.Now().millisecond) + ".txt";
         // The text goes in the system's 8-bit code page, as the ERP's programs write.

@@ -65,11 +65,14 @@ TEST_F(PermissoesTest, AnUnwritableAndAMissingFolderFailAloneAndTheOthersAreTrie
               sandbox_.drives.ReadFile("S:\\olvaxen\\exe\\permis482.txt")); // emptied first
 }
 
-TEST_F(PermissoesTest, NothingHappensWithoutTheErpFolderOnTheLetter) {
-    EXPECT_TRUE(Press().empty());
+TEST_F(PermissoesTest, WithoutTheErpFolderOnTheLetterNothingIsTestedAndThatIsSaid) {
+    EXPECT_EQ((Lines{"*** Não encontrei S:\\olvaxen: nenhuma permissão testada."}), Press());
     MakeFolders({"S:\\olvaxen"});
     sandbox_.form->Edit4.SetText("T:"); // no such drive
-    EXPECT_TRUE(Press().empty());
+    EXPECT_EQ((Lines{"*** Não encontrei S:\\olvaxen: nenhuma permissão testada.",
+                     "*** Não encontrei T:\\olvaxen: nenhuma permissão testada."}),
+              Press());
+    EXPECT_TRUE(fs::is_empty(sandbox_.drives.Host("S:\\olvaxen")));
 }
 
 TEST_F(PermissoesTest, TheLetterOfTheWindowIsTheOneTested) {

@@ -16,6 +16,8 @@
 namespace olv::qt {
 namespace {
 
+constexpr int kGaugeWidth = 423;
+
 // A soft vertical gradient in place of the original's stretched background picture.
 class GradientWidget : public QWidget {
 public:
@@ -92,23 +94,23 @@ QLayout* Actions(app::TForm1& form, Bindings& b, QWidget* page) {
     return row;
 }
 
-void AddGauges(app::TForm1& form, Bindings& b, QWidget* page, QVBoxLayout* layout) {
+// The gauges keep their width whatever the window's; their captions and the transfer figures
+// sit in the same column, each figure on a line of its own so that it shows whole.
+QWidget* Gauges(app::TForm1& form, Bindings& b, QWidget* page) {
+    auto* column = new QWidget(page);
+    column->setFixedWidth(kGaugeWidth);
+    auto* layout = Column(column, 0, 4);
     const std::pair<model::Label*, model::Gauge*> rows[] = {
         {&form.Label14, &form.Gauge2}, {&form.Label21, &form.Gauge1}, {&form.Label22, &form.Gauge3}};
     for (const auto& [caption, gauge] : rows) {
-        layout->addWidget(b.Label(*caption, page));
-        QProgressBar* bar = b.Gauge(*gauge, page);
+        layout->addWidget(b.Label(*caption, column));
+        QProgressBar* bar = b.Gauge(*gauge, column);
         bar->setFixedHeight(18);
         layout->addWidget(bar);
     }
-}
-
-QLayout* TransferLines(app::TForm1& form, Bindings& b, QWidget* page) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(Elastic(b.Label(form.Label23, page)), 1);
-    row->addWidget(Elastic(b.Label(form.Label2, page)), 1);
-    return row;
+    layout->addWidget(Elastic(b.Label(form.Label23, column)));
+    layout->addWidget(Elastic(b.Label(form.Label2, column)));
+    return column;
 }
 
 // Shown only while the run waits for a setup program.
@@ -136,8 +138,7 @@ FirstTab BuildFirstTab(app::TForm1& form, Bindings& b, QWidget* parent) {
     layout->addWidget(products);
     layout->addLayout(KindOfInstallation(form, b, page));
     layout->addLayout(Actions(form, b, page));
-    AddGauges(form, b, page, layout);
-    layout->addLayout(TransferLines(form, b, page));
+    layout->addWidget(Gauges(form, b, page), 0, Qt::AlignHCenter);
     layout->addLayout(WaitLine(form, b, page));
     auto* log = new LogView(form.RichEdit1, page);
     b.Bind(form.RichEdit1, log, {QPalette::Text, QPalette::Base, false});

@@ -23,6 +23,14 @@ LogView::LogView(model::RichEdit& model, QWidget* parent) : QTextEdit(parent), m
     }
     model_.log.AddObserver(this);
     setTextCursor(QTextCursor(document()));
+    QScrollBar* down = verticalScrollBar();
+    connect(down, &QScrollBar::valueChanged, this, [this, down](int value) { showingEnd_ = value >= down->maximum(); });
+    connect(down, &QScrollBar::rangeChanged, this, [this] { KeepEndInView(); });
+}
+
+void LogView::KeepEndInView() {
+    if (showingEnd_)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 LogView::~LogView() {
@@ -34,6 +42,9 @@ LogView::~LogView() {
 // An insertion at the caret would move the caret's anchor past the new text and select it, so
 // the caret and the view are put back as they were.
 void LogView::LineAppended(const model::LogLine& line) {
+    if (!isVisible())
+        addedUnseen_ = true;
+    const bool showingEnd = showingEnd_;
     const QTextCursor caret = textCursor();
     const int anchor = caret.anchor();
     const int position = caret.position();
@@ -44,14 +55,16 @@ void LogView::LineAppended(const model::LogLine& line) {
     cursor.insertText(ToQString(line.text), QTextCharFormat());
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     const QTextCursor moved = textCursor();
-    if (moved.anchor() == anchor && moved.position() == position)
-        return;
-    QTextCursor kept(document());
-    kept.setPosition(anchor);
-    kept.setPosition(position, QTextCursor::KeepAnchor);
-    setTextCursor(kept);
-    horizontalScrollBar()->setValue(across);
-    verticalScrollBar()->setValue(down);
+    if (moved.anchor() != anchor || moved.position() != position) {
+        QTextCursor kept(document());
+        kept.setPosition(anchor);
+        kept.setPosition(position, QTextCursor::KeepAnchor);
+        setTextCursor(kept);
+        horizontalScrollBar()->setValue(across);
+        verticalScrollBar()->setValue(down);
+    }
+    showingEnd_ = showingEnd;
+    KeepEndInView();
 }
 
 void LogView::LinesPainted(size_t first, size_t end) {
@@ -63,6 +76,11 @@ void LogView::LinesPainted(size_t first, size_t end) {
 
 void LogView::showEvent(QShowEvent* event) {
     QTextEdit::showEvent(event);
+    if (addedUnseen_) {
+        addedUnseen_ = false;
+        showingEnd_ = true;
+        KeepEndInView();
+    }
     if (!paintedUnseen_)
         return;
     paintedUnseen_ = false;

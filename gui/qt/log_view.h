@@ -19,16 +19,21 @@ public:
     void SyncCaret();
 
 protected:
-    // Lines painted while the log could not be seen were never scrolled to: coming back to
-    // the log shows its end.
+    // Lines painted or added while the log could not be seen were never scrolled to: coming
+    // back to the log shows its end.
     void showEvent(QShowEvent* event) override;
 
 private:
     void PaintLine(size_t index);
+    // A view showing the log's end keeps showing it: when lines are added and when the room
+    // for the text shrinks (a scroll bar or the wait line appearing).
+    void KeepEndInView();
 
     model::RichEdit& model_;
     size_t shownCaret_ = 0;
     bool paintedUnseen_ = false;
+    bool addedUnseen_ = false;
+    bool showingEnd_ = true;
 };
 
 } // namespace olv::qt

@@ -55,9 +55,12 @@ QGridLayout* SiteFields(app::TForm1& form, Bindings& b, QWidget* panel) {
     letterEdit->setMaximumWidth(40);
     letter->addWidget(letterEdit);
     letter->addWidget(b.Button(form.BitBtn17, panel));
-    letter->addWidget(Elastic(b.Label(form.Label9, panel)), 1);
-    letter->addWidget(Elastic(b.Label(form.Label11, panel)), 1);
+    letter->addWidget(b.Label(form.Label9, panel), 1);
     grid->addLayout(letter, row++, 1, 1, 2);
+    // The server's status names two candidates: a row of its own, wrapped, so that it shows whole.
+    QLabel* server = b.Label(form.Label11, panel);
+    server->setWordWrap(true);
+    grid->addWidget(server, row++, 1, 1, 2);
 
     grid->addWidget(b.Label(form.Label6, panel), row, 0);
     grid->addWidget(b.Edit(form.Edit6, panel), row, 1);

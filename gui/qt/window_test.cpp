@@ -8,6 +8,7 @@
 #include "tests/support/sandbox.h"
 #include "tests/support/stoppable_system.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -217,10 +218,67 @@ TEST_F(WindowTest, TheLogTakesTheRoomAWiderTallerWindowGives) {
     window->resize(650, 734);
     QCoreApplication::processEvents();
     EXPECT_EQ(Find<QWidget>("RichEdit1")->size(), log + QSize(200, 200));
-    EXPECT_EQ(Find<QWidget>("Gauge2")->width(), gauge + 200);
+    EXPECT_EQ(Find<QWidget>("Gauge2")->width(), gauge); // the gauges keep their width
     window->resize(450, 534);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->size(), QSize(450, 534)); // a long caption does not widen the window
+}
+
+// Texts that are an action's only output show whole at the specified size, inside the window.
+TEST_F(WindowTest, StatusesAndTransferFiguresShowWholeAtTheSpecifiedSize) {
+    for (const char* gauge : {"Gauge1", "Gauge2", "Gauge3"})
+        EXPECT_EQ(423, Find<QWidget>(gauge)->width()) << gauge;
+    form->Label23.SetCaption("Velocidade Média do Download: 999,99 Mbps");
+    form->Label6.SetCaption("Restante: 00:00:05");
+    ShowTab(1);
+    form->BitBtn20.Click(); // "Descobrir Servidor" finds neither the drive nor a server here
+    EXPECT_EQ("\\\\SERVIDOR\\c não encontrado.   \\\\SERVER\\c não encontrado.", form->Label11.Caption());
+    for (const char* name : {"Label9", "Label11"}) {
+        const auto* label = Find<QLabel>(name);
+        EXPECT_EQ(label->text(), label->toolTip()) << name << ": the tooltip holds the whole text";
+    }
+    Screenshot("tab2-discovered.png");
+    for (const int tab : {0, 1}) {
+        ShowTab(tab);
+        QCoreApplication::processEvents();
+        for (const char* name : {"Label23", "Label6", "Label9", "Label11"}) {
+            const auto* label = Find<QLabel>(name);
+            if (!label->isVisible())
+                continue;
+            const QRect text = label->contentsRect();
+            const QRect needed =
+                label->fontMetrics().boundingRect(text, label->wordWrap() ? int(Qt::TextWordWrap) : 0, label->text());
+            EXPECT_LE(needed.width(), text.width()) << name << " " << label->text().toStdString();
+            EXPECT_LE(needed.height(), text.height()) << name << " " << label->text().toStdString();
+            const QRect inWindow(label->mapTo(window.get(), QPoint(0, 0)), label->size());
+            EXPECT_TRUE(window->rect().contains(inWindow)) << name;
+        }
+    }
+}
+
+// Lines that arrive while the log shows its end stay in view: when the room shrinks (a long
+// line's scroll bar, the wait line) and when they come from the second tab.
+TEST_F(WindowTest, TheLogKeepsItsLastLineInView) {
+    const auto lastLineShown = [this] {
+        QCoreApplication::processEvents();
+        const QTextBlock last = Log()->document()->lastBlock().previous();
+        const QRectF box = Log()->document()->documentLayout()->blockBoundingRect(last);
+        const int top = static_cast<int>(box.top()) - Log()->verticalScrollBar()->value();
+        return top >= 0 && top + static_cast<int>(box.height()) <= Log()->viewport()->height();
+    };
+    for (int i = 0; i < 40; ++i)
+        form->Log("linha " + std::to_string(i));
+    form->PintaPalavras();
+    EXPECT_TRUE(lastLineShown());
+    form->Log("uma linha muito comprida " + std::string(300, 'x'));
+    form->Label32.SetVisible(true);
+    form->BitBtn21.SetVisible(true);
+    EXPECT_TRUE(lastLineShown()) << "under the scroll bar or the wait line";
+    ShowTab(1);
+    for (int i = 0; i < 10; ++i)
+        form->Log("linha de um botão " + std::to_string(i));
+    ShowTab(0);
+    EXPECT_TRUE(lastLineShown()) << "the second tab's lines";
 }
 
 TEST_F(WindowTest, WidgetsShowTheirModelsCaptionsHintsAndLook) {

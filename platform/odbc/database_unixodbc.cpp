@@ -151,13 +151,15 @@ Status NoAnswer(seconds bound) {
 
 class UnixOdbcConnection : public DatabaseConnection {
 public:
-    explicit UnixOdbcConnection(DatabaseTimeouts timeouts) : timeouts_(timeouts) {}
+    UnixOdbcConnection(DatabaseTimeouts timeouts, ConnectionTextStep step)
+        : timeouts_(timeouts), step_(std::move(step)) {}
 
-    Status Connect(const std::string& connectionText, const WhileWaiting& whileWaiting) override {
+    Status Connect(const std::string& givenText, const WhileWaiting& whileWaiting) override {
         if (busy_)
             return BusyError();
         if (handles_)
             return Status::Ok();
+        const std::string connectionText = step_ ? step_(givenText) : givenText;
         auto handles = std::make_shared<Handles>();
         const seconds timeout = timeouts_.driver;
         busy_ = true;
@@ -205,6 +207,7 @@ private:
     static Status BusyError() { return Status::Error("Outra operação no banco de dados está em andamento."); }
 
     DatabaseTimeouts timeouts_;
+    ConnectionTextStep step_;
     std::shared_ptr<Handles> handles_;
     bool busy_ = false;
 };
@@ -212,7 +215,7 @@ private:
 } // namespace
 
 std::unique_ptr<DatabaseConnection> UnixOdbcDatabase::NewConnection() {
-    return std::make_unique<UnixOdbcConnection>(timeouts_);
+    return std::make_unique<UnixOdbcConnection>(timeouts_, step_);
 }
 
 } // namespace olv::platform::odbc

@@ -5,6 +5,8 @@
 #include "platform/odbc_database.h"
 
 #include <chrono>
+#include <functional>
+#include <string>
 
 namespace olv::platform::odbc {
 
@@ -13,13 +15,18 @@ struct DatabaseTimeouts {
     std::chrono::seconds wait{30};   // how long the caller waits for one call
 };
 
+// What a host does to a connection text before the driver manager sees it (nothing by default).
+using ConnectionTextStep = std::function<std::string(const std::string&)>;
+
 class UnixOdbcDatabase : public Database {
 public:
-    explicit UnixOdbcDatabase(DatabaseTimeouts timeouts = {}) : timeouts_(timeouts) {}
+    explicit UnixOdbcDatabase(DatabaseTimeouts timeouts = {}, ConnectionTextStep step = {})
+        : timeouts_(timeouts), step_(std::move(step)) {}
     std::unique_ptr<DatabaseConnection> NewConnection() override;
 
 private:
     DatabaseTimeouts timeouts_;
+    ConnectionTextStep step_;
 };
 
 } // namespace olv::platform::odbc

@@ -4,8 +4,11 @@
 
 #include <odbcinst.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <dlfcn.h>
+#include <functional>
 #include <strings.h>
 
 namespace olv::platform::odbc {
@@ -20,9 +23,12 @@ struct LibraryName {
 };
 constexpr LibraryName kLibraries[] = {{"ODBCCP32.DLL", "libodbcinst.so.2"}};
 
+using BlockStep = std::function<std::string(const std::string&)>;
+
 class DynamicLibrary : public OdbcInstallerLibrary {
 public:
-    explicit DynamicLibrary(void* handle) : handle_(handle, [](void* h) { ::dlclose(h); }) {}
+    DynamicLibrary(void* handle, BlockStep step)
+        : handle_(handle, [](void* h) { ::dlclose(h); }), step_(std::move(step)) {}
 
     ConfigDataSourceEntry FindEntry(const std::string& name) override {
         void* symbol = ::dlsym(handle_.get(), name.c_str());
@@ -30,14 +36,16 @@ public:
             return {};
         const auto entry = reinterpret_cast<ConfigDataSourceFunction>(symbol);
         // The entry keeps the library loaded for as long as it is held.
-        return [entry, library = handle_](DataSourceRequest request, const std::string& driver,
-                                          const std::string& attributes) {
-            return entry(nullptr, static_cast<WORD>(request), driver.c_str(), attributes.c_str()) != 0;
+        return [entry, library = handle_, step = step_](DataSourceRequest request, const std::string& driver,
+                                                        const std::string& attributes) {
+            const std::string block = step(attributes);
+            return entry(nullptr, static_cast<WORD>(request), driver.c_str(), block.c_str()) != 0;
         };
     }
 
 private:
     std::shared_ptr<void> handle_;
+    BlockStep step_;
 };
 
 void SkipBlanks(const std::string& text, size_t& at) {
@@ -75,7 +83,51 @@ bool IsWindowsPath(const std::string& text) {
            text.rfind("\\\\", 0) == 0;
 }
 
+// "KEY=value\0KEY=value\0\0" into its entries.
+std::vector<std::string> BlockEntries(const std::string& block) {
+    std::vector<std::string> entries;
+    for (size_t start = 0; start < block.size() && block[start] != '\0';) {
+        const size_t end = std::min(block.find('\0', start), block.size());
+        entries.push_back(block.substr(start, end - start));
+        start = end + 1;
+    }
+    return entries;
+}
+
+bool HasKey(const std::string& entry, const char* key) {
+    const size_t length = std::strlen(key);
+    return entry.size() > length && entry[length] == '=' && ::strncasecmp(entry.c_str(), key, length) == 0;
+}
+
 } // namespace
+
+// A driver of this host cannot open a Windows path, so such a value is given as the host's path.
+std::string UnixOdbcInstaller::HostAttribute(const std::string& attribute) const {
+    const auto equals = attribute.find('=');
+    const std::string value = equals == std::string::npos ? "" : attribute.substr(equals + 1);
+    const auto native = IsWindowsPath(value) ? files_.NativePath(value) : std::nullopt;
+    return native ? attribute.substr(0, equals + 1) + *native : attribute;
+}
+
+// The older registrations name the data dictionary (Dd=, DBQ=), never a database. The stand-in
+// driver opens the database its source names, and the dictionary is that database: without a
+// database of its own the source would open an empty one.
+std::string UnixOdbcInstaller::WithDictionaryDatabase(const std::string& block) const {
+    const auto entries = BlockEntries(block);
+    std::optional<std::string> dictionary;
+    for (const auto& entry : entries) {
+        if (HasKey(entry, "Database"))
+            return block;
+        if (!dictionary && (HasKey(entry, "Dd") || HasKey(entry, "DBQ")))
+            dictionary = entry.substr(entry.find('=') + 1);
+    }
+    if (!dictionary)
+        return block;
+    std::string extended;
+    for (const auto& entry : entries)
+        extended += entry + '\0';
+    return extended + HostAttribute("Database=" + *dictionary) + '\0' + '\0';
+}
 
 std::optional<ToolAction> ParseToolAction(const std::string& parameters) {
     const std::string start = "/A {";
@@ -101,24 +153,23 @@ std::unique_ptr<OdbcInstallerLibrary> UnixOdbcInstaller::LoadLibrary(const std::
         if (::strcasecmp(name.c_str(), library.windows) != 0)
             continue;
         void* handle = ::dlopen(library.host, RTLD_NOW | RTLD_LOCAL);
-        return handle ? std::make_unique<DynamicLibrary>(handle) : nullptr;
+        if (!handle)
+            return nullptr;
+        return std::make_unique<DynamicLibrary>(
+            handle, [this](const std::string& block) { return WithDictionaryDatabase(block); });
     }
     return nullptr;
 }
 
-// What odbcconf.exe would do, done here: the attributes go to the installer as a block. A
-// driver of this host cannot open a Windows path, so such a value is given as the host's path.
+// What odbcconf.exe would do, done here: the attributes go to the installer as a block, each
+// Windows path as the host's path.
 Status UnixOdbcInstaller::StartConfigurationTool(const std::string& parameters, const std::string&) {
     const auto action = ParseToolAction(parameters);
     if (!action || (action->action != "CONFIGDSN" && action->action != "CONFIGSYSDSN"))
         return Status::Error("Ação da ferramenta de configuração ODBC não reconhecida: " + parameters);
     std::string block;
-    for (const std::string& attribute : action->attributes) {
-        const auto equals = attribute.find('=');
-        const std::string value = equals == std::string::npos ? "" : attribute.substr(equals + 1);
-        const auto native = IsWindowsPath(value) ? files_.NativePath(value) : std::nullopt;
-        block += (native ? attribute.substr(0, equals + 1) + *native : attribute) + '\0';
-    }
+    for (const std::string& attribute : action->attributes)
+        block += HostAttribute(attribute) + '\0';
     block += '\0';
     const WORD request = action->action == "CONFIGDSN" ? ODBC_ADD_DSN : ODBC_ADD_SYS_DSN;
     if (!SQLConfigDataSource(nullptr, request, action->driver.c_str(), block.c_str()))

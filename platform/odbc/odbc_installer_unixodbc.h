@@ -26,6 +26,9 @@ public:
     Status StartConfigurationTool(const std::string& parameters, const std::string& workingFolder) override;
 
 private:
+    std::string HostAttribute(const std::string& attribute) const;
+    std::string WithDictionaryDatabase(const std::string& block) const;
+
     Files& files_;
 };
 

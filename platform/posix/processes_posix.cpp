@@ -58,6 +58,19 @@ bool IsWindowsPath(const std::string& argument) {
     return text::IsDrivePath(argument) || argument.rfind("\\\\", 0) == 0;
 }
 
+// A started program writes nothing into this program's output (a script reads it as the log)
+// nor reads its input: it gets the null device for all three, as a Windows program started from
+// a window has no console.
+void DetachStandardStreams() {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null < 0)
+        return;
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        ::dup2(null, stream);
+    if (null > STDERR_FILENO)
+        ::close(null);
+}
+
 } // namespace
 
 std::vector<std::string> SplitCommandLine(const std::string& line) {
@@ -180,6 +193,7 @@ Status PosixProcesses::StartWithArguments(const std::string& file, const std::ve
             (void)::write(pipeFds[1], &error, sizeof error);
             ::_exit(127);
         }
+        DetachStandardStreams();
         ::execvp(args[0], args.data());
         const int error = errno;
         (void)::write(pipeFds[1], &error, sizeof error);
