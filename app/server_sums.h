@@ -3,6 +3,7 @@
 // folder and run and kept with the run.
 #include <map>
 #include <string>
+#include <vector>
 
 namespace olv::app {
 
@@ -11,6 +12,8 @@ struct FolderSums {
     bool published = false;
     // File name -> 64 lower-case hexadecimal digits.
     std::map<std::string, std::string> sums;
+    // Lines of the sums file that could not be read: a file they name is not used.
+    std::vector<std::string> unreadable;
 };
 
 // Server folder ("/www/olvaxen/publico/programas") -> what it publishes.

@@ -18,7 +18,8 @@ struct RunResult {
     std::string savedLog;                  // as a Windows path; empty when no log was saved
     std::string savedLogHere;              // the same file on this host
     bool aborted = false;
-    bool ran = false; // "Instalar" was pressed
+    bool busy = false; // another run held the installation
+    bool ran = false;  // "Instalar" was pressed
     int exitStatus = kCompleted;
 };
 

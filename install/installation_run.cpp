@@ -3,6 +3,7 @@
 #include "app/time_text.h"
 #include "install/folders.h"
 #include "install/public_ip.h"
+#include "install/run_lock.h"
 #include "install/steps.h"
 #include "text/outside.h"
 
@@ -79,7 +80,8 @@ std::vector<Step> StepTable() {
 }
 
 RunOutcome InstallationRun::Execute() {
-    Start();
+    if (!Start())
+        return RunOutcome::Busy;
     for (const Step& step : steps_) {
         if (form_.Abandoning())
             return Leave();
@@ -108,7 +110,8 @@ RunOutcome InstallationRun::Leave() {
     return RunOutcome::Interrupted;
 }
 
-void InstallationRun::Start() {
+// False when another run holds the installation: its line is logged and nothing else is done.
+bool InstallationRun::Start() {
     form_.Edit6.SetBackground(kLightGrey);
     form_.Edit8.SetBackground(kLightGrey);
     form_.Gauge2.SetProgress(0);
@@ -118,9 +121,16 @@ void InstallationRun::Start() {
     started_ = clock.Steady();
     form_.serverSums.clear(); // the server may have published new packages since the last run
     CreateRootFolders(form_);
+    auto lock = LockInstallation(form_, form_.Edit1.Text());
+    if (!lock) {
+        form_.Log(lock.Message());
+        return false;
+    }
+    lock_ = std::move(*lock);
     Identify();
     StepGauge2();
     form_.ProcessMessages();
+    return true;
 }
 
 void InstallationRun::Identify() {
