@@ -72,7 +72,8 @@ def add_arguments(parser):
                              "to N bytes, 'rewrite' gives it other bytes of the same size and a later "
                              "modification time")
     parser.add_argument("--silent-on", action="append", default=[], metavar="COMMAND",
-                        help="never answer this command, as a server that stopped (repeatable)")
+                        help="never answer this command (or 'COMMAND ARGUMENT'), as a server that stopped "
+                             "(repeatable)")
     parser.add_argument("--auth-delay", type=float, default=3.0,
                         help="seconds the server waits before refusing a log-in")
     parser.add_argument("--stop-on-eof", action="store_true", help="stop when standard input ends")
@@ -143,7 +144,7 @@ def make_handler(args, root):
         command, reply = answer.split("=", 1)
         reply = reply.replace("{password}", args.password).replace("\\r", "\r").replace("\\n", "\n")
         answers[command_key(command)] = reply
-    silent = {command.upper() for command in args.silent_on}
+    silent = {command_key(command) for command in args.silent_on}
     answered = {}
 
     def matching(keys, cmd, arg):
@@ -164,7 +165,7 @@ def make_handler(args, root):
             reply = answer(cmd, arg)
             if matching(hang_up, cmd, arg):
                 self.close()
-            elif cmd in silent:
+            elif matching(silent, cmd, arg):
                 pass
             elif cmd in refused:
                 self.respond("502 Command not implemented.")

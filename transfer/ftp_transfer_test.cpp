@@ -293,7 +293,8 @@ TEST_F(GetFileFtpTest, AbandoningTheRunStopsTheDownload) {
 
 class GetFileFtpSilentTest : public GetFileFtpTest {
 protected:
-    GetFileFtpSilentTest() : GetFileFtpTest({"--silent-on", "RETR"}) {}
+    // Silent on the package only: the sums before it arrive.
+    GetFileFtpSilentTest() : GetFileFtpTest({"--silent-on", "RETR a.zip"}) {}
 };
 
 TEST_F(GetFileFtpSilentTest, AServerSilentAfterTheRequestFailsAtTheStallBound) {
