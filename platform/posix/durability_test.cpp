@@ -107,8 +107,7 @@ protected:
         for (const std::string& call : seen) {
             if (call == "flush all" || (call.rfind("flush .", 0) == 0 && call.find(name) != std::string::npos))
                 flushed = true;
-            if (call.rfind("name ", 0) == 0 && call.size() > name.size() + 4 &&
-                call.compare(call.size() - name.size() - 4, name.size() + 4, "-> " + name) == 0)
+            if (call.rfind("name ", 0) == 0 && call.ends_with("-> " + name))
                 return flushed;
         }
         ADD_FAILURE() << name << " never took its name: " << ::testing::PrintToString(seen);
