@@ -527,7 +527,7 @@ TEST_F(UnattendedTest, AClosedStandardOutputNeverStopsTheRun) {
         ::unsetenv("WAYLAND_DISPLAY");
         ::setenv("INSTALADOR_TESTE_PASSO_MS", "0", 1);
         ::execl(kProgram.c_str(), kProgram.c_str(), "--unattended", "--configuracoes", settings.c_str(), "--desmarcar",
-                "Todos", "--marcar", "criar pastas", "--estacao", "--reinstalar", static_cast<char*>(nullptr));
+                "Todos", "--marcar", "criar pastas", "--estacao", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(ends[1]);
