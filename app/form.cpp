@@ -114,6 +114,9 @@ void TForm1::BitBtn1Click() {
     case install::RunOutcome::Interrupted:
         lastRun_ = LastRun::Interrupted;
         break;
+    case install::RunOutcome::Busy:
+        lastRun_ = LastRun::Busy;
+        break;
     }
     LeaveSiteResult();
 }

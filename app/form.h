@@ -8,7 +8,7 @@
 
 namespace olv::app {
 
-enum class LastRun { None, Completed, Aborted, Abandoned, Interrupted };
+enum class LastRun { None, Completed, Aborted, Abandoned, Interrupted, Busy };
 
 class TForm1 : public model::FormModel {
 public:

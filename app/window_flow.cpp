@@ -17,8 +17,8 @@ bool WindowFlow::MayClose() {
 }
 
 bool WindowFlow::RunEnded() {
-    // An aborted run leaves lines that no painting reached.
-    if (form_.LastRunOutcome() == LastRun::Aborted)
+    // An aborted run, or one refused for another's, leaves lines that no painting reached.
+    if (form_.LastRunOutcome() == LastRun::Aborted || form_.LastRunOutcome() == LastRun::Busy)
         form_.PintaPalavras();
     if (!closeAfterRun_ || form_.RunInProgress())
         return false;

@@ -1,4 +1,5 @@
 // The unattended mode, run as the technician runs it: the real program in a temporary drive map.
+#include "platform/run_lock.h"
 #include "tests/support/closed_port.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/install_support.h"
@@ -225,6 +226,65 @@ TEST_F(UnattendedTest, MissingPackagesEndWithStatusThreeASummaryAndAResult) {
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }
 
+// The result goes only to a regular file or a new name: a device, a pipe, a folder or a link
+// is refused before anything runs, and stays what it was.
+TEST_F(UnattendedTest, AResultPathThatIsNoRegularFileIsRefusedBeforeTheRun) {
+    const auto fifo = drives.Root() / "fila";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto target = drives.Root() / "alvo.txt";
+    std::ofstream(target) << "intacto";
+    const auto link = drives.Root() / "atalho.json";
+    std::filesystem::create_symlink(target, link);
+    const auto folder = drives.Root() / "pasta";
+    std::filesystem::create_directory(folder);
+    for (const std::filesystem::path& path : {std::filesystem::path("/dev/null"), fifo, link, folder}) {
+        const Result r = Run(WithSettings() + "--press Fechar --resultado " + Quoted(path.string()));
+        EXPECT_EQ(r.status, 2) << path;
+        EXPECT_EQ(Lines(r.output).at(0), "instalador: --resultado " + path.string() +
+                                             ": não é um arquivo comum (só um arquivo comum ou um nome novo pode "
+                                             "receber o resultado)");
+        EXPECT_EQ(r.output.find("Resumo"), std::string::npos) << r.output;
+    }
+    struct ::stat device {};
+    ASSERT_EQ(::stat("/dev/null", &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Slurp(target), "intacto");
+}
+
+TEST_F(UnattendedTest, AResultOnStandardOutputOrNowhere) {
+    const Result out = Run(WithSettings() + "--press Fechar --resultado -");
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_NE(out.output.find("\"codigo_de_saida\": 0\n}\n"), std::string::npos) << out.output;
+
+    const auto missing = drives.Root() / "nao-existe" / "r.json";
+    const Result lost = Run(WithSettings() + "--press Fechar --resultado " + Quoted(missing.string()));
+    EXPECT_EQ(lost.status, 4) << lost.output;
+    EXPECT_NE(lost.output.find("instalador: não foi possível gravar o resultado em " + missing.string() + ": "),
+              std::string::npos)
+        << lost.output;
+    EXPECT_NE(lost.output.find("  Código de saída: 4 (concluído, resultado não gravado)\n"), std::string::npos)
+        << lost.output;
+}
+
+// Another run holds the installation: this one does nothing, saves and sends no log, and ends
+// with its own status.
+TEST_F(UnattendedTest, ARunOnAnInstallationInUseEndsWithStatusFive) {
+    std::filesystem::create_directories(drives.Host("C:\\OLVAXEN"));
+    auto held = platform::TakeLock(drives.Host("C:\\OLVAXEN\\instalador.lock").string(), "SERVIDOR-1");
+    ASSERT_TRUE(held) << held.Message();
+    const Result r = Run(WithSettings() + "--desmarcar Todos --marcar 'criar pastas' --estacao --reinstalar");
+    EXPECT_EQ(r.status, 5) << r.output;
+    EXPECT_NE(r.output.find("\n*** Instalação em uso por outra execução do instalador (SERVIDOR-1, processo " +
+                            std::to_string(::getpid()) + "): nada foi feito\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("  Código de saída: 5 (instalação em uso por outra execução)\n"), std::string::npos)
+        << r.output;
+    EXPECT_TRUE(Saved("C:\\OLVAXEN\\tmp").empty());
+}
+
 // Without --unattended the program is the window; with no screen it refuses instead of
 // installing at once.
 TEST_F(UnattendedTest, ABareStartWithoutAScreenIsRefused) {
@@ -246,7 +306,9 @@ TEST_F(UnattendedTest, ReportsBadUsageWithStatusTwo) {
           Case{WithSettings() + "--marcar Tudo", "instalador: caixa desconhecida: \"Tudo\"",
                "Caixas: \"Sistema Geral\", \"Financeiro\", \"Frente de Caixa\", \"Todos\", \"Criar Pastas\", "},
           Case{"--configuracoes /nao/existe.ini",
-               "instalador: Arquivo de configurações não encontrado: /nao/existe.ini", ""}}) {
+               "instalador: Arquivo de configurações não encontrado: /nao/existe.ini", ""},
+          Case{WithSettings() + R"x(--raiz "$(printf 'C:\\\n*** forjada')")x",
+               "instalador: a opção --raiz tem um caractere de controle no valor", ""}}) {
         const Result r = Run(c.arguments);
         EXPECT_EQ(r.status, 2) << c.arguments;
         const auto lines = Lines(r.output);
@@ -352,8 +414,9 @@ TEST_F(UnattendedTest, AHostileServerReplyReachesNoLogAsAPasswordOrAForgedLine) 
 TEST_F(UnattendedTest, HelpListsTheOptionsAndExitStatus) {
     const Result r = Run("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* text : {"--press", "--raiz", "--letra", "--servidor", "--reinstalar", "--estacao", "--marcar",
-                             "--configuracoes", "--resultado", "--version", "Código de saída", "  3 ", "  143 "})
+    for (const char* text :
+         {"--press", "--raiz", "--letra", "--servidor", "--reinstalar", "--estacao", "--marcar", "--configuracoes",
+          "--resultado", "--version", "Código de saída", "  3 ", "  4 ", "  5 ", "  129 ", "  143 "})
         EXPECT_NE(r.output.find(text), std::string::npos) << text;
 }
 
@@ -496,7 +559,9 @@ TEST_P(StopRequestTest, MidDownloadSavesTheLogAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Saved("C:\\OLVAXEN\\install"), std::vector<std::string>{});
     const auto saved = Saved("C:\\OLVAXEN\\tmp");
     ASSERT_EQ(saved.size(), 1u) << Slurp(output);
-    const std::string reason = signal == SIGINT ? "Ctrl+C (SIGINT)" : "pedido de término (SIGTERM)";
+    const std::string reason = signal == SIGINT   ? "Ctrl+C (SIGINT)"
+                               : signal == SIGHUP ? "terminal fechado (SIGHUP)"
+                                                  : "pedido de término (SIGTERM)";
     const auto log = Lines(text::Cp1252ToUtf8(drives.ReadFile("C:\\OLVAXEN\\tmp\\" + saved[0])));
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "*** Instalação interrompida: " + reason + "\r");
@@ -504,7 +569,37 @@ TEST_P(StopRequestTest, MidDownloadSavesTheLogAndLeavesNoTemporaryFile) {
         EXPECT_NE(command.rfind("APPE", 0), 0u) << command;
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopRequestTest, ::testing::Values(SIGTERM, SIGINT));
+INSTANTIATE_TEST_SUITE_P(Signals, StopRequestTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// Standard output closed before the run writes its first line (`instalador ... | head -0`):
+// the run goes on to its end, saves its log and writes its settings files.
+TEST_F(UnattendedTest, AClosedStandardOutputNeverStopsTheRun) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]); // nobody reads: every write to standard output fails
+    const std::string settings = settingsFile.string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::dup2(ends[1], STDERR_FILENO);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("INSTALADOR_TESTE_PASSO_MS", "0", 1);
+        ::execl(kProgram.c_str(), kProgram.c_str(), "--unattended", "--configuracoes", settings.c_str(), "--desmarcar",
+                "Todos", "--marcar", "criar pastas", "--estacao", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(Saved("C:\\OLVAXEN\\tmp").size(), 1u);
+    bool settingsWritten = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(drives.Root()))
+        settingsWritten = settingsWritten || entry.path().filename() == "config.ini";
+    EXPECT_TRUE(settingsWritten);
+}
 
 // Whether the process handles `signal` itself, as /proc tells.
 bool Catches(pid_t process, int signal) {

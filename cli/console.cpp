@@ -3,6 +3,7 @@
 #include "cli/console_output.h"
 #include "cli/form_options.h"
 #include "cli/press_echo.h"
+#include "cli/result_file.h"
 #include "cli/run_result.h"
 #include "platform/replacing_file.h"
 #include "site/site_page.h"
@@ -27,8 +28,15 @@ void NoteStop(model::FormModel& form) {
         form.RequestStop(stop->name);
 }
 
-// Written under a temporary name beside the file, which takes its name once complete.
+// Written under a temporary name beside the file, which takes its name once complete; "-"
+// is standard output.
 Status WriteResult(const std::string& path, const std::string& json) {
+    if (path == kStandardOutput) {
+        std::cout << json << std::flush;
+        return std::cout ? Status::Ok() : Status::Error("falha ao escrever na saída padrão");
+    }
+    if (const std::string refusal = ResultFileRefusal(path); !refusal.empty())
+        return Status::Error(refusal);
     platform::ReplacingFile file;
     if (Status created = file.Create(path); !created)
         return created;
@@ -89,6 +97,7 @@ void Invocation::Press(const std::string& name) {
     const auto here = form_.LastSavedLog().empty() ? std::nullopt : form_.Os().files.NativePath(form_.LastSavedLog());
     NoteRun(result_, form_.LastRunOutcome() == app::LastRun::Aborted, form_.LastSavedLog(), here ? *here : "",
             form_.LastLogUploaded());
+    result_.busy = result_.busy || form_.LastRunOutcome() == app::LastRun::Busy;
 }
 
 int Invocation::ExitStatus() const {
@@ -96,12 +105,17 @@ int Invocation::ExitStatus() const {
     return ExitStatusOf(result_, stop ? std::optional<int>(stop->exitStatus) : std::nullopt);
 }
 
+// The result file first: a file that cannot be written changes the status the summary gives.
 void Invocation::Report() {
+    if (options_.resultFile) {
+        if (Status written = WriteResult(*options_.resultFile, ResultJson(result_, form_, options_)); !written) {
+            output_.Note("instalador: não foi possível gravar o resultado em " + *options_.resultFile + ": " +
+                         written.message + "\n");
+            if (result_.exitStatus == kCompleted)
+                result_.exitStatus = kResultNotWritten;
+        }
+    }
     output_.Note(SummaryText(result_, form_.Os().clock.Locale()));
-    if (!options_.resultFile)
-        return;
-    if (Status written = WriteResult(*options_.resultFile, ResultJson(result_, form_, options_)); !written)
-        output_.Note("instalador: não foi possível gravar " + *options_.resultFile + ": " + written.message + "\n");
 }
 
 // The site's table on the standard output: 3 when any computer's last run failed.
@@ -146,6 +160,12 @@ int RunUnattended(const Options& options, app::TForm1& form, ConsoleHost& host) 
     if (!CheckNames(options, form, error)) {
         std::cerr << "instalador: " << error << "\n";
         return kUsage;
+    }
+    if (options.resultFile) {
+        if (const std::string refusal = ResultFileRefusal(*options.resultFile); !refusal.empty()) {
+            std::cerr << "instalador: --resultado " << *options.resultFile << ": " << refusal << "\n";
+            return kUsage;
+        }
     }
     host.Attach(&form);
     ConsoleOutput output(form, ConsoleLook::OfStreams());

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "model/version.h"
+#include "text/outside.h"
 
 namespace olv::cli {
 namespace {
@@ -11,6 +12,11 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& val
         return false;
     }
     value = args[++i];
+    // A line break would forge log lines and a terminal's escapes would reach the screen.
+    if (text::HasLineBreakers(value)) {
+        error = "a opção " + args[i - 1] + " tem um caractere de controle no valor";
+        return false;
+    }
     return true;
 }
 
@@ -52,7 +58,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return false;
             o.resultFile = value;
         } else {
-            error = "opção desconhecida: " + a;
+            error = "opção desconhecida: " + text::SingleLine(a);
             return false;
         }
     }
@@ -95,8 +101,8 @@ pelas opções; nada começa antes de pressionar "Instalar". Sem tela, use --una
                                na ordem dada. Sem --press, pressiona "Instalar". Só com
                                --unattended.
   --resultado ARQUIVO          grava o resultado em JSON (versão, computador, opções, início
-                               e fim, linhas de falha, log salvo, código de saída). Só com
-                               --unattended.
+                               e fim, linhas de falha, log salvo, código de saída) num arquivo
+                               comum ou novo; "-" é a saída padrão. Só com --unattended.
   --situacao                   mostra a situação do site (uma linha por computador: papel,
                                última execução, duração, código de saída, pacotes do servidor
                                e do fabricante, falhas) e não instala nada; lê a pasta
@@ -116,6 +122,9 @@ Código de saída:
   1    instalação abortada (nenhum log salvo)
   2    linha de comando ou arquivo de configurações inválido, ou sem tela e sem --unattended
   3    concluído com falhas: alguma linha começa com "*** "
+  4    concluído sem linhas de falha, mas o arquivo de --resultado não pôde ser gravado
+  5    a instalação está em uso por outra execução do instalador (nada foi feito)
+  129  interrompido porque o terminal foi fechado (SIGHUP); o log é salvo, sem envio
   130  interrompido por Ctrl+C (SIGINT); o log é salvo, sem envio
   143  interrompido por pedido de término (SIGTERM); o log é salvo, sem envio
 )";

@@ -13,6 +13,8 @@ enum ExitStatus {
     kAborted = 1,               // the installation run aborted
     kUsage = 2,                 // bad command line or settings file, or a start that cannot be made
     kCompletedWithFailures = 3, // carried out, but lines beginning "*** " report failures
+    kResultNotWritten = 4,      // carried out without failure lines, but the --resultado file could not be written
+    kInstallationBusy = 5,      // another run of this program holds the installation
 };
 
 struct Options {

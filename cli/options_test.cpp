@@ -28,5 +28,28 @@ TEST(OptionsTest, OnlyTheUnattendedModePressesButtonsAndWritesAResult) {
     }
 }
 
+// A control character in any option's value would forge log lines or steer the terminal.
+TEST(OptionsTest, ControlCharactersInAValueAreRefused) {
+    const std::string options[] = {"--raiz",      "--letra", "--servidor",  "--marcar",
+                                   "--desmarcar", "--press", "--resultado", "--configuracoes"};
+    const std::string values[] = {"C:\\\n*** forjada",    "C:\\\r", "\x1b[31mS:", "a\tb",
+                                  std::string("a\0b", 3), "\x7f",   "\xc2\x85",   "\xe2\x80\xa8"};
+    for (const std::string& option : options) {
+        for (const std::string& value : values) {
+            Options parsed;
+            std::string error;
+            EXPECT_FALSE(ParseOptions({option, value}, parsed, error)) << option << " " << value;
+            EXPECT_EQ(error, "a opção " + option + " tem um caractere de controle no valor");
+        }
+        Options parsed;
+        std::string error;
+        EXPECT_TRUE(ParseOptions({option, "Ação S:\\ (1)"}, parsed, error)) << error;
+    }
+    Options parsed;
+    std::string error;
+    EXPECT_FALSE(ParseOptions({"--\x1b]0;x\x07"}, parsed, error));
+    EXPECT_EQ(error, "opção desconhecida: --?]0;x?");
+}
+
 } // namespace
 } // namespace olv::cli

@@ -21,6 +21,10 @@ std::string StatusMeaning(int status) {
         return "instalação abortada";
     case kCompletedWithFailures:
         return "concluído com falhas";
+    case kResultNotWritten:
+        return "concluído, resultado não gravado";
+    case kInstallationBusy:
+        return "instalação em uso por outra execução";
     default:
         return "interrompido";
     }
@@ -80,6 +84,8 @@ void NoteRun(RunResult& r, bool aborted, const std::string& savedLog, const std:
 int ExitStatusOf(const RunResult& r, std::optional<int> stopStatus) {
     if (stopStatus)
         return *stopStatus;
+    if (r.busy)
+        return kInstallationBusy;
     if (r.aborted)
         return kAborted;
     return r.failureLines.empty() ? kCompleted : kCompletedWithFailures;
@@ -101,7 +107,9 @@ std::string SummaryText(const RunResult& r, const platform::LocaleFormat& locale
         // Where the Windows path is this computer's own (on Windows), it is said once.
         const bool sameHere = r.savedLogHere.empty() || r.savedLogHere == r.savedLog;
         text += "  Log salvo em: " + r.savedLog + (sameHere ? "" : " (" + r.savedLogHere + ")") + "\n";
-    } else if (r.aborted)
+    } else if (r.busy)
+        text += "  Log não salvo: a instalação está em uso por outra execução.\n";
+    else if (r.aborted)
         text += "  Log não salvo: a instalação foi abortada.\n";
     else if (!r.ran)
         text += "  Log não salvo: nenhuma instalação foi feita.\n";

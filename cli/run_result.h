@@ -19,7 +19,8 @@ struct RunResult {
     std::string savedLogHere;              // the same file on this host
     std::optional<bool> logUploaded;       // sent to the maker's server; nullopt when not tried
     bool aborted = false;
-    bool ran = false; // "Instalar" was pressed
+    bool busy = false; // another run held the installation
+    bool ran = false;  // "Instalar" was pressed
     int exitStatus = kCompleted;
 };
 

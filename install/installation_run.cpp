@@ -2,6 +2,7 @@
 
 #include "install/folders.h"
 #include "install/public_ip.h"
+#include "install/run_lock.h"
 #include "install/steps.h"
 #include "model/time_text.h"
 #include "text/outside.h"
@@ -76,7 +77,8 @@ std::vector<Step> StepTable() {
 }
 
 RunOutcome InstallationRun::Execute() {
-    Start();
+    if (!Start())
+        return RunOutcome::Busy;
     for (const Step& step : steps_) {
         if (form_.Abandoning())
             return Leave();
@@ -105,7 +107,8 @@ RunOutcome InstallationRun::Leave() {
     return RunOutcome::Interrupted;
 }
 
-void InstallationRun::Start() {
+// False when another run holds the installation: its line is logged and nothing else is done.
+bool InstallationRun::Start() {
     form_.DimDictionaryFields();
     form_.OverallGauge().SetProgress(0);
     form_.OverallGauge().SetMaxValue(kOverallGaugeMax);
@@ -114,9 +117,16 @@ void InstallationRun::Start() {
     started_ = clock.Steady();
     form_.memory.Clear(); // the server may have published new packages since the last run
     CreateRootFolders(form_);
+    auto lock = LockInstallation(form_, form_.InstallRoot());
+    if (!lock) {
+        form_.Log(lock.Message());
+        return false;
+    }
+    lock_ = std::move(*lock);
     Identify();
     StepGauge2();
     form_.ProcessMessages();
+    return true;
 }
 
 void InstallationRun::Identify() {

@@ -1,11 +1,13 @@
 #pragma once
 // The installation run behind "Instalar": steps 0 to 23 in a fixed order, each read and
 // gated when it is reached.
-#include "model/install_view.h"
 #include "install/steps.h"
+#include "model/install_view.h"
+#include "platform/run_lock.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,9 @@ namespace olv::install {
 std::string IdentificationLine(const std::string& computerName, const std::string& address);
 
 // Abandoned: the user closed the window during the run. Interrupted: the program was told to
-// stop from outside; the run said so and saved its log.
-enum class RunOutcome { Completed, Aborted, Abandoned, Interrupted };
+// stop from outside; the run said so and saved its log. Busy: another run of the program holds
+// the installation; nothing was done.
+enum class RunOutcome { Completed, Aborted, Abandoned, Interrupted, Busy };
 
 // Whether the overall gauge steps after a step: never, always, or only when the step ran.
 enum class GaugeStep { None, Always, WhenRun };
@@ -47,7 +50,7 @@ public:
     static bool WaitForProgram(model::InstallView& form, const std::string& fileName);
 
 private:
-    void Start();
+    bool Start();
     void Identify();
     void StepGauge2();
     RunOutcome Leave();
@@ -56,6 +59,7 @@ private:
     LogOutcome log_;
     std::vector<Step> steps_;
     std::chrono::steady_clock::time_point started_;
+    std::unique_ptr<platform::HeldLock> lock_; // the installation's, for the whole run
 };
 
 } // namespace olv::install

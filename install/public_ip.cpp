@@ -11,11 +11,15 @@ constexpr size_t kShortestAddress = 8;
 // One attempt: to connect, and in all.
 constexpr std::chrono::milliseconds kAttemptConnect{std::chrono::seconds(15)};
 constexpr std::chrono::milliseconds kAttemptTotal{std::chrono::seconds(30)};
+// The page is a few words and an address; a longer answer is not that page, and is not read.
+constexpr std::size_t kLargestPage = 4096;
+// Digits and full stops beyond this are no address and stay out of the log.
+constexpr std::size_t kLongestAddressText = 64;
 
 } // namespace
 
 std::string GetPublicIP(platform::Http& http, const std::string& url, const platform::NetworkWait& wait) {
-    const auto body = http.Get(url, wait);
+    const auto body = http.GetShort(url, wait, kLargestPage);
     if (!body)
         return "ERRO";
     std::string address;
@@ -23,7 +27,7 @@ std::string GetPublicIP(platform::Http& http, const std::string& url, const plat
         if ((c >= '0' && c <= '9') || c == '.')
             address += c;
     }
-    return address;
+    return address.size() > kLongestAddressText ? "ERRO" : address;
 }
 
 std::string PublicAddress(model::RunContext& run, std::chrono::milliseconds bound) {

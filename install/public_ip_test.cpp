@@ -32,7 +32,12 @@ INSTANTIATE_TEST_SUITE_P(
              "200.150.10.1"},
         Page{200, "10.0.0.1", "10.0.0.1"},
         // Other digits on the page run together with the address.
-        Page{200, "<p>IP 189.4.2.7 - 2024 v1.2</p>", "189.4.2.720241.2"}, Page{404, "<h1>404 Not Found</h1>", "ERRO"}));
+        Page{200, "<p>IP 189.4.2.7 - 2024 v1.2</p>", "189.4.2.720241.2"}, Page{404, "<h1>404 Not Found</h1>", "ERRO"},
+        // A page far larger than an address page is not read; digits far longer than an address
+        // are not one.
+        Page{200, "IP 200.150.10.1" + std::string(10 << 20, ' '), "ERRO"},
+        Page{200, "IP 200.150.10.1" + std::string(4096 - 15, ' '), "200.150.10.1"},
+        Page{200, std::string(65, '7'), "ERRO"}, Page{200, std::string(64, '7'), std::string(64, '7')}));
 
 TEST(PublicIpTest, NoServerGivesErro) {
     const test::ClosedPort closed;

@@ -87,6 +87,8 @@ public:
 
     // Appends one line to the run log.
     void Log(const std::string& message) { log_.Add(message); }
+    // Outside text for a log line, secrets masked (RunLog::OutsideLine).
+    std::string OutsideLine(std::string_view outside) const { return log_.OutsideLine(outside); }
     // Paints the log's keywords where it is shown and lets pending events run. With no window
     // there is nothing to paint.
     virtual void PintaPalavras() { ProcessMessages(); }

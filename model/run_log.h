@@ -39,6 +39,9 @@ public:
     void Conceal(std::string secret) { secrets_.Add(std::move(secret)); }
     // The text with the concealed secrets masked, for texts shown elsewhere (message boxes).
     std::string Masked(std::string_view text) const { return secrets_.Masked(text); }
+    // Outside text (a server's reply, a library's message) for a log line: secrets are masked on
+    // the text as it came, before its control characters are replaced, which could split one.
+    std::string OutsideLine(std::string_view outside) const { return text::SingleLine(Masked(outside)); }
     const std::vector<LogLine>& Lines() const { return lines_; }
     std::vector<LogLine>& MutableLines() { return lines_; }
     size_t Size() const { return lines_.size(); }

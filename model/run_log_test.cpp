@@ -60,5 +60,26 @@ TEST(RunLogTest, TheWindowConcealsTheSettingsPasswordsInLinesAndBoxes) {
     EXPECT_EQ(sandbox.host.questions, std::vector<std::string>{"****?"});
 }
 
+// A reply that echoes the password: whatever control character sits inside the secret, before
+// or after it, the line shows no piece of it.
+TEST(RunLogTest, OutsideTextIsMaskedBeforeItIsMadeOneLine) {
+    for (int code = 0; code < 0x20; ++code) {
+        const char c = static_cast<char>(code);
+        for (const std::string& secret :
+             {std::string("Pw9") + c + "ftpSEGREDO", c + std::string("SEGREDO"), std::string("SEGREDO") + c}) {
+            RunLog log;
+            log.Conceal(secret);
+            const std::string line = log.OutsideLine("530 para a senha " + secret + " recusada" + c);
+            EXPECT_EQ(line.find("SEGREDO"), std::string::npos) << code << ": " << line;
+            EXPECT_EQ(line.find("ftp"), std::string::npos) << code << ": " << line;
+            EXPECT_EQ(line.find("****"), 17u) << code << ": " << line;
+            EXPECT_FALSE(text::HasLineBreakers(line)) << code;
+        }
+    }
+    RunLog log;
+    log.Conceal(std::string("Pw9\x7f\xc2\x85SEGREDO"));
+    EXPECT_EQ(log.OutsideLine(std::string("x Pw9\x7f\xc2\x85SEGREDO\r\n")), "x ****??");
+}
+
 } // namespace
 } // namespace olv::model

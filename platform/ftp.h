@@ -28,6 +28,14 @@ using FtpProgress = std::function<bool(std::int64_t received)>;
 // Takes the bytes of a download as they arrive; a failure ends the transfer with that status.
 using FtpSink = std::function<Status(const char* data, std::size_t size)>;
 
+// What the server says of one of its files; -1 where it says nothing.
+struct RemoteFile {
+    std::int64_t size = -1;
+    std::int64_t modified = -1; // seconds since 1970-01-01 UTC (MDTM)
+
+    bool operator==(const RemoteFile&) const = default;
+};
+
 class FtpSession {
 public:
     virtual ~FtpSession() = default;
@@ -40,6 +48,14 @@ public:
     // The size the server reports for a file of the current folder, or -1 when it reports
     // none (a missing file included). Fails only when the exchange itself fails.
     virtual Result<std::int64_t> Size(const std::string& name) = 0;
+    // The size and the modification time of a file of the current folder (all -1 for a missing
+    // file); a client that cannot ask for the time gives the size only.
+    virtual Result<RemoteFile> Describe(const std::string& name) {
+        auto size = Size(name);
+        if (!size)
+            return size.AsStatus();
+        return RemoteFile{*size, -1};
+    }
     // Downloads a file of the current folder into the host file `hostPath`, from its first
     // byte. The host file is replaced only once the whole file has arrived: a failed
     // download leaves no partial file and an older file untouched.

@@ -2,6 +2,7 @@
 // How long an exchange with a server may wait, and what runs while it waits: a window stays
 // drawn and answering, and the user or the program can stop the exchange.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 namespace olv::platform {
@@ -18,6 +19,9 @@ struct NetworkWait {
     std::chrono::milliseconds total{0};
     // Runs at least every kIdleInterval while the exchange waits; false stops the exchange.
     std::function<bool()> idle;
+    // Fewer bytes than this per second over a whole `stall` period fail the exchange too, as a
+    // server that sends one byte now and then never falls silent; zero: no lower bound.
+    std::int64_t lowestBytesPerSecond = 0;
 };
 
 } // namespace olv::platform

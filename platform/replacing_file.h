@@ -112,4 +112,12 @@ private:
 // Makes the names given in the host folder `hostFolder` so far last through a power cut.
 Status FlushFolder(const std::string& hostFolder);
 
+// Every temporary file ends so, which tells them from the files of anyone else.
+inline constexpr const char kTemporarySuffix[] = ".olv-temp";
+
+// Removes the temporary files a run of this program left under the host folder `hostFolder`
+// and its subfolders (a run killed before it could remove them); how many it removed. Only
+// while no other run can be writing there.
+std::size_t RemoveLeftTemporaries(const std::string& hostFolder);
+
 } // namespace olv::platform

@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include "text/encoding.h"
 #include "text/names.h"
 #include "text/paths.h"
 
@@ -123,6 +124,8 @@ private:
             return Number(value, 1, 3600, "conexao_segundos inválido", s_.ftpConnectSeconds);
         if (k == "SEM_DADOS_SEGUNDOS")
             return Number(value, 1, 3600, "sem_dados_segundos inválido", s_.ftpStallSeconds);
+        if (k == "VELOCIDADE_MINIMA_KB")
+            return Number(value, 0, 1000000, "velocidade_minima_kb inválido", s_.ftpLowSpeedKilobytes);
         if (k == "TENTATIVAS")
             return Number(value, 1, 10, "tentativas inválido", s_.ftpTries);
         return Text(k, value, {{"HOST", &s_.ftpHost}, {"USUARIO", &s_.ftpUser}, {"SENHA", &s_.ftpPassword}});
@@ -206,8 +209,15 @@ Result<Settings> ParseSettings(std::string_view text, const std::string& path) {
     Settings settings;
     settings.sourceFile = path;
     Parser parser(path, settings);
+    // Notepad's "Unicode" (UTF-16) reads as a line of letters and NULs: said as what it is.
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") || text.find('\0') != std::string_view::npos)
+        return Status::Error(path + ": o arquivo está em UTF-16; salve-o como UTF-8 ou Windows-1252");
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
+    // A file saved as Windows-1252 (Notepad's "ANSI") is read as such, accents and all.
+    const std::string converted = text::IsWellFormedUtf8(text) ? std::string() : text::Cp1252ToUtf8(text);
+    if (!converted.empty())
+        text = converted;
     int number = 0;
     while (!text.empty()) {
         const size_t end = text.find('\n');

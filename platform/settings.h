@@ -30,6 +30,9 @@ struct Settings {
     // silence of the server in the middle of an exchange.
     int ftpConnectSeconds = 15;
     int ftpStallSeconds = 60;
+    // A transfer slower than this many KiB per second, over as long as the silence bound, fails
+    // as a silent one does; 0 lets any speed go on.
+    int ftpLowSpeedKilobytes = 1;
     // How many times a download that broke off after its data started is tried in all.
     int ftpTries = 3;
     // Refuse a package whose server folder publishes no SHA-256 sum for it.

@@ -57,7 +57,16 @@ TEST_F(SettingsTest, PackageChecksAndTriesHaveTheirDefaults) {
         ASSERT_TRUE(loaded) << loaded.Message();
         EXPECT_EQ(loaded->requireSha256, c.require) << c.text;
         EXPECT_EQ(loaded->ftpTries, c.tries) << c.text;
+        EXPECT_EQ(loaded->ftpLowSpeedKilobytes, 1) << c.text;
     }
+    // Saved as Windows-1252, "não" is still "não".
+    const auto ansi = LoadSettings(Write("[pacotes]\nexigir_sha256 = n\xE3o\n[ftp]\nsenha = ma\xE7\xE3\n"));
+    ASSERT_TRUE(ansi) << ansi.Message();
+    EXPECT_FALSE(ansi->requireSha256);
+    EXPECT_EQ(ansi->ftpPassword, "maçã");
+    const auto unbounded = LoadSettings(Write("[ftp]\nvelocidade_minima_kb = 0\n"));
+    ASSERT_TRUE(unbounded) << unbounded.Message();
+    EXPECT_EQ(unbounded->ftpLowSpeedKilobytes, 0);
 }
 
 TEST_F(SettingsTest, NamesTheFileAndLineOfAMistake) {
@@ -81,7 +90,12 @@ TEST_F(SettingsTest, NamesTheFileAndLineOfAMistake) {
           Case{"[paginas]\nsuporte = x\nfone = y\n", ", linha 3: chave desconhecida \"FONE\""},
           Case{"[modelos]\nsenha_nota = x\n", ", linha 2: chave desconhecida \"SENHA_NOTA\""},
           Case{"", ", linha 1: nenhuma seção no arquivo"},
-          Case{"; só comentários\n\n# e linhas vazias\n", ", linha 3: nenhuma seção no arquivo"}}) {
+          Case{"; só comentários\n\n# e linhas vazias\n", ", linha 3: nenhuma seção no arquivo"},
+          Case{"[ftp]\nvelocidade_minima_kb = -1\n", ", linha 2: velocidade_minima_kb inválido \"-1\""},
+          Case{std::string("\xFF\xFE[\0f\0t\0p\0]\0\n\0", 14),
+               ": o arquivo está em UTF-16; salve-o como UTF-8 ou Windows-1252"},
+          Case{std::string("[\0f\0t\0p\0]\0\n\0", 12),
+               ": o arquivo está em UTF-16; salve-o como UTF-8 ou Windows-1252"}}) {
         const auto loaded = LoadSettings(Write(c.text));
         EXPECT_FALSE(loaded);
         EXPECT_EQ(loaded.Message(), path_.string() + c.message);

@@ -55,12 +55,25 @@ def add_arguments(parser):
     parser.add_argument("--refuse", action="append", default=[], metavar="COMMAND",
                         help="answer this command with 502, as a server that lacks it (repeatable)")
     parser.add_argument("--hang-up-on", action="append", default=[], metavar="COMMAND",
-                        help="close the control connection when this command arrives (repeatable)")
+                        help="close the control connection when this command (or 'COMMAND ARGUMENT') arrives "
+                             "(repeatable)")
     parser.add_argument("--answer", action="append", default=[], metavar="COMMAND=REPLY",
-                        help="answer this command with REPLY, where {password} stands for the server's password "
-                             "and \\r, \\n for line breaks, as a hostile server may (repeatable)")
+                        help="answer this command (or 'COMMAND ARGUMENT') with REPLY, where {password} stands for "
+                             "the server's password and \\r, \\n for line breaks, as a hostile server may "
+                             "(repeatable)")
+    parser.add_argument("--answer-times", type=int, default=-1,
+                        help="give each --answer only this many times, then serve the command as usual")
+    parser.add_argument("--drip", type=int, default=0, metavar="BYTES",
+                        help="send downloads at about this many bytes per second, in bursts")
+    parser.add_argument("--ignore-rest", action="store_true",
+                        help="accept REST (350) and still send every download from its first byte")
+    parser.add_argument("--change-after-drop", metavar="MODE",
+                        help="with --drop-after: once a download was dropped, change its file: 'shrink:N' cuts it "
+                             "to N bytes, 'rewrite' gives it other bytes of the same size and a later "
+                             "modification time")
     parser.add_argument("--silent-on", action="append", default=[], metavar="COMMAND",
-                        help="never answer this command, as a server that stopped (repeatable)")
+                        help="never answer this command (or 'COMMAND ARGUMENT'), as a server that stopped "
+                             "(repeatable)")
     parser.add_argument("--auth-delay", type=float, default=3.0,
                         help="seconds the server waits before refusing a log-in")
     parser.add_argument("--served", help="file that receives one line per download: the bytes sent and the file")
@@ -75,7 +88,20 @@ def prepare_root(root, args):
         os.makedirs(os.path.join(root, folder), exist_ok=True)
 
 
-def make_dtp_handler(drop_after, drop_times=-1, served=None, rate=0):
+def change_file(path, mode):
+    if mode.startswith("shrink:"):
+        with open(path, "r+b") as changed:
+            changed.truncate(int(mode.split(":", 1)[1]))
+    else:
+        with open(path, "r+b") as changed:
+            data = changed.read()
+            changed.seek(0)
+            changed.write(bytes(byte ^ 0x5A for byte in data))
+    stat = os.stat(path)
+    os.utime(path, (stat.st_atime, stat.st_mtime + 60))
+
+
+def make_dtp_handler(drop_after, drop_times=-1, served=None, rate=0, change_after_drop=None):
     drops = {"left": drop_times}
     base = DTPHandler
     if rate > 0:
@@ -112,11 +138,19 @@ def make_dtp_handler(drop_after, drop_times=-1, served=None, rate=0):
             if remaining <= 0:
                 if drops["left"] > 0:
                     drops["left"] -= 1
+                if change_after_drop and self.file_obj is not None:
+                    change_file(self.file_obj.name, change_after_drop)
                 self.handle_close()
                 return 0
             return super().send(data[:remaining])
 
     return DroppingDTPHandler
+
+
+def command_key(text):
+    """'retr Nome.zip' -> 'RETR Nome.zip': commands compare without case, their arguments with it."""
+    command, _, argument = text.partition(" ")
+    return command.upper() + (" " + argument if argument else "")
 
 
 def make_handler(args, root):
@@ -126,32 +160,53 @@ def make_handler(args, root):
                              recursive=True)
     transcript = open(args.transcript, "a", buffering=1) if args.transcript else None
     refused = {command.upper() for command in args.refuse}
-    hang_up = {command.upper() for command in args.hang_up_on}
+    hang_up = {command_key(command) for command in args.hang_up_on}
     answers = {}
     for answer in args.answer:
         command, reply = answer.split("=", 1)
         reply = reply.replace("{password}", args.password).replace("\\r", "\r").replace("\\n", "\n")
-        answers[command.upper()] = reply
-    silent = {command.upper() for command in args.silent_on}
+        answers[command_key(command)] = reply
+    silent = {command_key(command) for command in args.silent_on}
+    answered = {}
+
+    def matching(keys, cmd, arg):
+        with_arg = "%s %s" % (cmd, arg) if arg else cmd
+        return with_arg if with_arg in keys else cmd if cmd in keys else None
+
+    def answer(cmd, arg):
+        key = matching(answers, cmd, arg)
+        if key is None or answered.get(key, 0) == args.answer_times:
+            return None
+        answered[key] = answered.get(key, 0) + 1
+        return answers[key]
 
     class FixtureHandler(FTPHandler):
         def pre_process_command(self, line, cmd, arg):
             if transcript:
                 transcript.write(("PASS ****" if cmd == "PASS" else line) + "\n")
-            if cmd in hang_up:
+            reply = answer(cmd, arg)
+            if matching(hang_up, cmd, arg):
                 self.close()
-            elif cmd in silent:
+            elif matching(silent, cmd, arg):
                 pass
             elif cmd in refused:
                 self.respond("502 Command not implemented.")
-            elif cmd in answers:
-                self.respond(answers[cmd])
+            elif reply is not None:
+                self.respond(reply)
             else:
                 super().pre_process_command(line, cmd, arg)
 
+        def ftp_REST(self, line):
+            super().ftp_REST(line)
+            if args.ignore_rest:
+                self._restart_position = 0
+
     FixtureHandler.authorizer = authorizer
     served = open(args.served, "a", buffering=1) if args.served else None
-    FixtureHandler.dtp_handler = make_dtp_handler(args.drop_after, args.drop_times, served, args.rate)
+    FixtureHandler.dtp_handler = make_dtp_handler(args.drop_after, args.drop_times, served, args.rate,
+                                                  args.change_after_drop)
+    if args.drip:
+        FixtureHandler.dtp_handler = type("DrippingDTPHandler", (ThrottledDTPHandler,), {"write_limit": args.drip})
     FixtureHandler.auth_failed_timeout = args.auth_delay
     FixtureHandler.banner = "Servidor de teste Olvaxen pronto."
     return FixtureHandler

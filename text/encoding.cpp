@@ -97,6 +97,16 @@ Utf8Sequence NextUtf8(std::string_view bytes) {
     return {codePoint, length, true};
 }
 
+bool IsWellFormedUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const Utf8Sequence sequence = NextUtf8(bytes);
+        if (!sequence.wellFormed)
+            return false;
+        bytes.remove_prefix(sequence.length);
+    }
+    return true;
+}
+
 std::u32string DecodeUtf8(std::string_view utf8) {
     std::u32string out;
     out.reserve(utf8.size());

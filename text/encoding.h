@@ -24,6 +24,8 @@ struct Utf8Sequence {
 Utf8Sequence NextUtf8(std::string_view bytes);
 
 std::u32string DecodeUtf8(std::string_view utf8);
+// Whether every byte belongs to a well-formed UTF-8 sequence.
+bool IsWellFormedUtf8(std::string_view bytes);
 // Surrogates and values above U+10FFFF are written as U+FFFD.
 void AppendUtf8(std::string& out, char32_t codePoint);
 std::string EncodeUtf8(std::u32string_view codePoints);

@@ -53,6 +53,10 @@ std::string SingleLine(std::string_view outside, char replacement) {
     return line;
 }
 
+bool HasLineBreakers(std::string_view outside) {
+    return SingleLine(outside) != outside;
+}
+
 void Secrets::Add(std::string secret) {
     if (secret.empty() || std::find(secrets_.begin(), secrets_.end(), secret) != secrets_.end())
         return;

@@ -10,6 +10,8 @@ namespace olv::text {
 // The text with every control character (C0, DEL, C1) and every Unicode line or paragraph
 // separator replaced by `replacement`, so that it stays on the one line it is placed in.
 std::string SingleLine(std::string_view outside, char replacement = '?');
+// Whether the text holds a character SingleLine would replace.
+bool HasLineBreakers(std::string_view outside);
 
 // Secrets (passwords) that must not be shown, saved or sent: each occurrence is replaced by a
 // mask of fixed length, which tells neither the secret nor its length.

@@ -236,6 +236,8 @@ void Extraction::ReportErrors(const std::string& arq_zip) const {
     if (errors_.size() > kErrorsShown)
         text += "\n... e mais " + std::to_string(errors_.size() - kErrorsShown) + " erro(s).";
     run_.Host().ShowMessage(text);
+    // The box may be gone unread; the run's failure lines, its summary and result count this.
+    run_.Log("*** Erro ao descompactar " + arq_zip + ": " + std::to_string(errors_.size()) + " erro(s)");
 }
 
 } // namespace

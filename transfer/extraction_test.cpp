@@ -25,9 +25,13 @@ protected:
     app::TForm1& Form() { return *sandbox.form; }
     void Archive(const std::vector<TestEntry>& entries) { test::WriteZip(sandbox.drives.Host(kArchive), entries); }
     void Extract(const std::string& destination) { Descompactar(Form(), kArchive, destination); }
-    std::vector<std::string> Lines(const std::string& destination, size_t count) const {
-        return {"Descompactando " + kArchive + " -> " + destination,
-                "Arquivos Descompactados: " + std::to_string(count)};
+    // With errors, a failure line says how many, so that the run counts them.
+    std::vector<std::string> Lines(const std::string& destination, size_t count, size_t errors = 0) const {
+        std::vector<std::string> lines{"Descompactando " + kArchive + " -> " + destination};
+        if (errors > 0)
+            lines.push_back("*** Erro ao descompactar " + kArchive + ": " + std::to_string(errors) + " erro(s)");
+        lines.push_back("Arquivos Descompactados: " + std::to_string(count));
+        return lines;
     }
     // Every file and folder under a host folder, relative to it.
     static std::vector<std::string> Tree(const fs::path& root) {
@@ -94,7 +98,7 @@ TEST_F(DescompactarTest, EntriesThatWouldLeaveTheDestinationAreRefused) {
              {"C:/fora4.txt", "x"},
              {"dentro.txt", "ok"}});
     Extract("C:\\OLVAXEN\\tmp");
-    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\OLVAXEN\\tmp", 6));
+    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\OLVAXEN\\tmp", 6, 5));
     EXPECT_EQ(Tree(sandbox.drives.Host("C:\\")),
               (std::vector<std::string>{"OLVAXEN/", "OLVAXEN/tmp/", "OLVAXEN/tmp/dentro.txt", "instalar/",
                                         "instalar/pacote.zip"}));
@@ -113,7 +117,7 @@ TEST_F(DescompactarTest, DamagedEntryIsReportedAndLeavesTheOldFile) {
     bytes[bytes.find("segunda entrada")] = 'S';
     sandbox.drives.WriteFile(kArchive, bytes);
     Extract("C:\\OLVAXEN\\exe");
-    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\OLVAXEN\\exe", 3));
+    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\OLVAXEN\\exe", 3, 1));
     EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\exe\\a.dll"), "primeira");
     EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\exe\\b.dll"), "anterior");
     EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\exe\\c.dll"), "terceira");
@@ -137,7 +141,7 @@ TEST_F(DescompactarTest, UnreadableArchivesExtractNothing) {
         if (c.bytes)
             sandbox.drives.WriteFile(kArchive, *c.bytes);
         Extract("C:\\destino");
-        EXPECT_EQ(sandbox.LogLines(), Lines("C:\\destino", 0)) << c.name;
+        EXPECT_EQ(sandbox.LogLines(), Lines("C:\\destino", 0, 1)) << c.name;
         ASSERT_EQ(sandbox.host.messages.size(), 1u) << c.name;
         EXPECT_EQ(sandbox.host.messages[0].rfind("Erro ao descompactar " + kArchive + ":\n", 0), 0u) << c.name;
         EXPECT_FALSE(fs::exists(sandbox.drives.Host("C:\\destino\\a.txt"))) << c.name;
@@ -225,7 +229,7 @@ TEST_F(DescompactarTest, AnArchiveLargerThanTheFreeSpaceIsNotExtracted) {
         bytes.replace(at + 24, 4, "\xFE\xFF\xFF\xFF");
     sandbox.drives.WriteFile(kArchive, bytes);
     Extract("C:\\OLVAXEN\\exe");
-    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\OLVAXEN\\exe", entries.size()));
+    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\OLVAXEN\\exe", entries.size(), 1));
     EXPECT_TRUE(Tree(sandbox.drives.Host("C:\\OLVAXEN\\exe")).empty());
     ASSERT_EQ(sandbox.host.messages.size(), 1u);
     const std::string needed = std::to_string(entries.size() * std::uint64_t{kDeclared});
@@ -408,8 +412,8 @@ TEST_F(DescompactarTest, TwoWorkersEndAsOneDoes) {
         const std::string second = "C:\\dois-" + c.what;
         const Outcome one = extract(first, 1);
         const Outcome two = extract(second, 2);
-        EXPECT_EQ(one.lines, Lines(first, c.entries.size())) << c.what;
-        EXPECT_EQ(two.lines, Lines(second, c.entries.size())) << c.what;
+        EXPECT_EQ(one.lines, Lines(first, c.entries.size(), 2)) << c.what;
+        EXPECT_EQ(two.lines, Lines(second, c.entries.size(), 2)) << c.what;
         EXPECT_EQ(one.handles, 1) << c.what;
         EXPECT_EQ(two.handles, c.handles) << c.what;
         EXPECT_EQ(one.files, two.files) << c.what;

@@ -5,11 +5,12 @@
 #include "platform/replacing_file.h"
 #include "platform/sha256.h"
 #include "text/messages.h"
-#include "text/outside.h"
 #include "transfer/progress.h"
+#include "transfer/resumption.h"
 #include "transfer/server_sums.h"
 #include "transfer/site_copy.h"
 #include "transfer/transfer.h"
+#include "transfer/tries.h"
 
 #include <algorithm>
 
@@ -30,13 +31,14 @@ platform::NetworkWait ServerWait(model::RunContext& run) {
     platform::NetworkWait wait;
     wait.connect = std::chrono::seconds(run.Config().ftpConnectSeconds);
     wait.stall = std::chrono::seconds(run.Config().ftpStallSeconds);
+    wait.lowestBytesPerSecond = std::int64_t{run.Config().ftpLowSpeedKilobytes} * 1024;
     wait.idle = [&run] { return run.KeepWaiting(); };
     return wait;
 }
 
 bool GetFailed(model::RunContext& run, const std::string& nome_arquivo, const std::string& pasta_local,
                const std::string& why) {
-    run.Log("*** Erro: Get , " + nome_arquivo + " " + pasta_local + " " + text::SingleLine(why));
+    run.Log("*** Erro: Get , " + nome_arquivo + " " + pasta_local + " " + run.OutsideLine(why));
     return false;
 }
 
@@ -81,16 +83,6 @@ private:
     std::int64_t bytes_ = 0;
 };
 
-// The first pause before a new try; each later one is twice as long.
-constexpr int kFirstRetryPauseMilliseconds = 1000;
-
-// A break the next try may get past: the connection failed or the server answered with a
-// transient refusal (4xx, "426 Connection closed; transfer aborted.").
-bool Transient(const Status& failed) {
-    return failed.kind == ErrorKind::Network ||
-           (failed.kind == ErrorKind::Protocol && !failed.message.empty() && failed.message[0] == '4');
-}
-
 Status Reopen(model::RunContext& run, std::unique_ptr<platform::FtpSession>& session, const std::string& folder) {
     session = run.Os().ftp.NewSession(ServerWait(run));
     const Settings& settings = run.Config();
@@ -100,19 +92,36 @@ Status Reopen(model::RunContext& run, std::unique_ptr<platform::FtpSession>& ses
     return session->ChangeDir(folder);
 }
 
+// The file goes back to no bytes, for a server that cannot send the rest of it.
+Status StartOver(Arriving& arriving, Resumption& resumption) {
+    resumption.Forget();
+    return arriving.Restart();
+}
+
 // One try: the bytes from where the file stands on. Whether another try may follow.
-bool TryOnce(platform::FtpSession& session, const std::string& name, Arriving& arriving, WorkEvents& events,
-             Status& got) {
-    const std::int64_t from = arriving.Bytes();
-    const platform::FtpSink sink = [&arriving](const char* data, std::size_t size) {
-        return arriving.Write(data, size);
+bool TryOnce(platform::FtpSession& session, const std::string& name, Arriving& arriving, Resumption& resumption,
+             WorkEvents& events, Status& got) {
+    const std::int64_t have = arriving.Bytes();
+    const std::int64_t from = resumption.From(have);
+    const platform::FtpSink sink = [&](const char* data, std::size_t size) {
+        std::string_view fresh;
+        if (Status taken = resumption.Take({data, size}, arriving.Bytes(), fresh); !taken || fresh.empty())
+            return taken;
+        Status written = arriving.Write(fresh.data(), fresh.size());
+        if (written)
+            resumption.Kept(fresh);
+        return written;
     };
-    got = session.Receive(name, from, sink, [&](std::int64_t received) { return events.Received(from + received); });
+    got = session.Receive(name, from, sink, [&](std::int64_t) { return events.Received(arriving.Bytes()); });
+    if (got)
+        got = resumption.Whole(arriving.Bytes());
     if (got)
         return false;
+    if (resumption.Overran())
+        return true;
     // A server that would not skip what had arrived (no REST) sends the whole file next time.
-    if (from > 0 && arriving.Bytes() == from && got.kind == ErrorKind::Protocol && !Transient(got)) {
-        if (Status restarted = arriving.Restart(); !restarted) {
+    if (have > 0 && arriving.Bytes() == have && got.kind == ErrorKind::Protocol && !Transient(got)) {
+        if (Status restarted = StartOver(arriving, resumption); !restarted) {
             got = restarted;
             return false;
         }
@@ -122,21 +131,35 @@ bool TryOnce(platform::FtpSession& session, const std::string& name, Arriving& a
     return Transient(got) && arriving.Bytes() > 0;
 }
 
+// After a new connection: goes on where the last try stopped, or from the first byte when the
+// bytes so far would not make one file with the rest.
+Status Resume(model::RunContext& run, platform::FtpSession& session, Arriving& arriving, Resumption& resumption) {
+    if (arriving.Bytes() == 0 && !resumption.Overran())
+        return Status::Ok();
+    const auto goOn = resumption.MayGoOn(run, session, arriving.Bytes());
+    if (!goOn)
+        return goOn.AsStatus();
+    return *goOn ? Status::Ok() : StartOver(arriving, resumption);
+}
+
 // Receives the file, trying again after a break up to the tries the settings allow, with a
 // growing pause that keeps the window alive between tries.
 Status Fetch(model::RunContext& run, std::unique_ptr<platform::FtpSession>& session, const std::string& folder,
-             const std::string& name, Arriving& arriving, TransferState& state) {
+             const std::string& name, Arriving& arriving, Resumption& resumption, TransferState& state) {
     WorkEvents events(run, state);
     const int tries = std::max(1, run.Config().ftpTries);
     Status got;
     for (int attempt = 1;; ++attempt) {
         got = attempt == 1 ? Status::Ok() : Reopen(run, session, folder);
-        bool again = got ? TryOnce(*session, name, arriving, events, got) : arriving.Bytes() > 0 && Transient(got);
+        if (got && attempt > 1)
+            got = Resume(run, *session, arriving, resumption);
+        bool again =
+            got ? TryOnce(*session, name, arriving, resumption, events, got) : arriving.Bytes() > 0 && Transient(got);
         if (got || !again || attempt >= tries || run.Abandoning())
             break;
         run.Log("Tentando de novo (" + std::to_string(attempt + 1) + "/" + std::to_string(tries) + ") a partir de " +
-                MegabytesText(arriving.Bytes(), platform::LocaleFormat{}) + ": " + name);
-        run.Pause(kFirstRetryPauseMilliseconds << std::min(attempt - 1, 8));
+                MegabytesText(resumption.Overran() ? 0 : arriving.Bytes(), platform::LocaleFormat{}) + ": " + name);
+        run.Pause(RetryPauseMilliseconds(attempt));
         if (run.Abandoning())
             break;
     }
@@ -148,7 +171,8 @@ Status Fetch(model::RunContext& run, std::unique_ptr<platform::FtpSession>& sess
 // whole and, where the server published a sum, has that sum. The temporary file is there from
 // the start, so that a stop in the middle finds and removes it.
 bool Download(model::RunContext& run, std::unique_ptr<platform::FtpSession>& session, const std::string& pasta_ftp,
-              const std::string& pasta_local, const std::string& nome_arquivo, TransferState& state) {
+              const std::string& pasta_local, const std::string& nome_arquivo, const platform::RemoteFile& remote,
+              TransferState& state) {
     const auto failed = [&](const Status& why) { return GetFailed(run, nome_arquivo, pasta_local, why.message); };
     const auto hostPath = run.Os().files.NativePath(pasta_local + nome_arquivo);
     if (!hostPath)
@@ -157,16 +181,18 @@ bool Download(model::RunContext& run, std::unique_ptr<platform::FtpSession>& ses
     if (Status created = arriving.Create(*hostPath); !created)
         return failed(created);
     // What the server says the file must hash to is part of getting it.
-    const auto expected = ExpectedSum(run, *session, pasta_ftp, nome_arquivo);
+    const auto reconnect = [&](std::unique_ptr<platform::FtpSession>& again) { return Reopen(run, again, pasta_ftp); };
+    const auto expected = ExpectedSum(run, session, pasta_ftp, nome_arquivo, reconnect);
     if (!expected)
         return failed(expected.AsStatus());
     if (expected->refused) {
-        run.Log("*** Pacote sem SHA-256 no servidor: " + nome_arquivo + " (exigir_sha256 = sim)");
+        run.Log(expected->refusal);
         return false;
     }
     if (expected->sum)
         arriving.HashAsItArrives();
-    if (Status got = Fetch(run, session, pasta_ftp, nome_arquivo, arriving, state); !got)
+    Resumption resumption(nome_arquivo, remote);
+    if (Status got = Fetch(run, session, pasta_ftp, nome_arquivo, arriving, resumption, state); !got)
         return failed(got);
     if (expected->sum && arriving.Digest() != *expected->sum) {
         arriving.Discard();
@@ -191,16 +217,16 @@ bool getFileFtp(model::RunContext& run, const std::string& pasta_ftp, const std:
         // The server's copy needs no maker when the server checked it on arrival.
         if (connected.kind == ErrorKind::Network && CopyCheckedByServer(run, pasta_local, nome_arquivo))
             return true;
-        run.Log("*** Erro Connect: " + text::SingleLine(connected.message));
+        run.Log("*** Erro Connect: " + run.OutsideLine(connected.message));
         return false;
     }
     if (Status changed = session->ChangeDir(pasta_ftp); !changed) {
-        run.Log("*** Erro ChangeDir(" + pasta_ftp + ") " + text::SingleLine(changed.message));
+        run.Log("*** Erro ChangeDir(" + pasta_ftp + ") " + run.OutsideLine(changed.message));
         return false;
     }
-    const auto size = session->Size(nome_arquivo);
-    if (!size) {
-        run.Log("*** Erro ao coletar o tamanho do arquivo " + nome_arquivo + " : " + text::SingleLine(size.Message()));
+    const auto remote = session->Describe(nome_arquivo);
+    if (!remote) {
+        run.Log("*** Erro ao coletar o tamanho do arquivo " + nome_arquivo + " : " + run.OutsideLine(remote.Message()));
         return false;
     }
     if (CopyCheckedByMaker(run, *session, pasta_ftp, pasta_local, nome_arquivo)) {
@@ -208,10 +234,10 @@ bool getFileFtp(model::RunContext& run, const std::string& pasta_ftp, const std:
         return true;
     }
     TransferState state;
-    state.expectedSize = *size;
+    state.expectedSize = remote->size;
     run.Log("Download: " + pasta_ftp + "/" + nome_arquivo + " -> " + pasta_local + nome_arquivo);
     run.Progress().DownloadFileName(nome_arquivo);
-    if (!Download(run, session, pasta_ftp, pasta_local, nome_arquivo, state))
+    if (!Download(run, session, pasta_ftp, pasta_local, nome_arquivo, *remote, state))
         return false;
     run.Progress().DownloadAdvance(kDownloadDoneRaise);
     session->Disconnect();

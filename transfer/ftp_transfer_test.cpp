@@ -293,7 +293,8 @@ TEST_F(GetFileFtpTest, AbandoningTheRunStopsTheDownload) {
 
 class GetFileFtpSilentTest : public GetFileFtpTest {
 protected:
-    GetFileFtpSilentTest() : GetFileFtpTest({"--silent-on", "RETR"}) {}
+    // Silent on the package only: the sums before it arrive.
+    GetFileFtpSilentTest() : GetFileFtpTest({"--silent-on", "RETR a.zip"}) {}
 };
 
 TEST_F(GetFileFtpSilentTest, AServerSilentAfterTheRequestFailsAtTheStallBound) {
@@ -320,8 +321,9 @@ TEST_F(GetFileFtpDroppingTest, LostDataConnectionKeepsTheOldFileWhenEveryTryFail
     EXPECT_FALSE(Get("pacote.zip"));
     const auto lines = sandbox.LogLines();
     ASSERT_EQ(lines.size(), 4u);
+    // Each new try asks again for the last 64 KiB it has, to see that the server goes on where asked.
     EXPECT_EQ(lines[1], "Tentando de novo (2/3) a partir de 0,3 MB: pacote.zip");
-    EXPECT_EQ(lines[2], "Tentando de novo (3/3) a partir de 0,6 MB: pacote.zip");
+    EXPECT_EQ(lines[2], "Tentando de novo (3/3) a partir de 0,5 MB: pacote.zip");
     EXPECT_EQ(lines[3].rfind("*** Erro: Get , pacote.zip " + kLocal + " ", 0), 0u) << lines[3];
     EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "pacote.zip"), "anterior");
     EXPECT_EQ(LocalNames(), (std::vector<std::string>{"leia.txt", "pacote.zip"}));
@@ -362,9 +364,10 @@ TEST_F(GetFileFtpDroppedTwiceTest, ArrivesWholeOnTheThirdTryReadingEachByteOnce)
 
     EXPECT_EQ(sandbox.LogLines(), (std::vector<std::string>{DownloadLine("pacote.zip"),
                                                             "Tentando de novo (2/3) a partir de 1,0 MB: pacote.zip",
-                                                            "Tentando de novo (3/3) a partir de 2,0 MB: pacote.zip"}));
+                                                            "Tentando de novo (3/3) a partir de 1,9 MB: pacote.zip"}));
     EXPECT_EQ(sandbox.drives.ReadFile(kLocal + "pacote.zip"), bytes);
-    EXPECT_EQ(RestCommands(server.Commands()), (std::vector<std::string>{"REST 1048576", "REST 2097152"}));
+    // Each new try asks again for the last 64 KiB it has, to see that the server goes on where asked.
+    EXPECT_EQ(RestCommands(server.Commands()), (std::vector<std::string>{"REST 983040", "REST 1966080"}));
     // The pause before each new try is longer than the one before.
     ASSERT_EQ(sandbox.host.pauses.size(), 2u);
     EXPECT_LT(sandbox.host.pauses[0], sandbox.host.pauses[1]);

@@ -1,88 +1,94 @@
 #include "transfer/server_sums.h"
 
-#include <cctype>
+#include "transfer/tries.h"
+
+#include <algorithm>
 
 namespace olv::transfer {
 namespace {
 
-constexpr std::size_t kDigits = 64;
 // A sums file is a few lines per package; anything far larger is not one.
 constexpr std::size_t kLargestSumsFile = 1024 * 1024;
+// How much of a line that cannot be read the log shows.
+constexpr std::size_t kShownLine = 160;
 
-bool HexDigits(std::string_view text) {
-    if (text.size() != kDigits)
-        return false;
-    for (const char c : text) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return true;
+// The server says there is no such file; any other refusal may pass.
+bool NotThere(const Status& failed) {
+    return failed.kind == ErrorKind::NotFound ||
+           (failed.kind == ErrorKind::Protocol && failed.message.rfind("550", 0) == 0);
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-// The folder's SHA256SUMS. A server that refuses it (550, no such file) publishes none.
-Result<FolderSums> FetchSums(platform::FtpSession& session) {
-    std::string text;
+Status ReceiveSums(platform::FtpSession& session, std::string& text) {
+    text.clear();
     const platform::FtpSink sink = [&text](const char* data, std::size_t bytes) {
         if (text.size() + bytes > kLargestSumsFile)
             return Status::Error(ErrorKind::Other, std::string(kSumsFile) + " grande demais");
         text.append(data, bytes);
         return Status::Ok();
     };
-    FolderSums folder;
-    if (Status read = session.Receive(kSumsFile, 0, sink, {}); !read) {
-        if (read.kind != ErrorKind::Protocol)
-            return read;
-        return folder;
+    return session.Receive(kSumsFile, 0, sink, {});
+}
+
+// The folder's SHA256SUMS, tried again after a failure as a package is.
+Result<FolderSums> FetchSums(model::RunContext& run, std::unique_ptr<platform::FtpSession>& session,
+                                  const std::string& folder, const Reconnect& reconnect) {
+    const int tries = std::max(1, run.Config().ftpTries);
+    std::string text;
+    Status read;
+    for (int attempt = 1;; ++attempt) {
+        read = attempt == 1 ? Status::Ok() : reconnect(session);
+        if (read)
+            read = ReceiveSums(*session, text);
+        if (read || NotThere(read) || read.kind == ErrorKind::Interrupted || attempt >= tries || run.Abandoning())
+            break;
+        run.Log("Tentando de novo (" + std::to_string(attempt + 1) + "/" + std::to_string(tries) + "): " + kSumsFile +
+                " em " + folder);
+        run.Pause(RetryPauseMilliseconds(attempt));
+        if (run.Abandoning())
+            break;
     }
-    folder.published = true;
-    folder.sums = ParseSums(text);
-    return folder;
+    FolderSums sums;
+    if (!read && NotThere(read))
+        return sums;
+    if (!read)
+        return Status::Error(read.kind, "não foi possível ler " + std::string(kSumsFile) + " de " + folder + " (" +
+                                            read.message + "); pacote recusado");
+    sums.published = true;
+    SumsText parsed = ParseSums(text);
+    sums.sums = std::move(parsed.sums);
+    sums.unreadable = std::move(parsed.unreadable);
+    return sums;
 }
 
 } // namespace
 
-std::map<std::string, std::string> ParseSums(std::string_view text) {
-    std::map<std::string, std::string> sums;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.size() < kDigits + 3 || !HexDigits(line.substr(0, kDigits)) || line[kDigits] != ' ' ||
-            (line[kDigits + 1] != ' ' && line[kDigits + 1] != '*'))
-            continue;
-        std::string_view name = line.substr(kDigits + 2);
-        if (name.substr(0, 2) == "./")
-            name.remove_prefix(2);
-        sums[std::string(name)] = Lower(line.substr(0, kDigits));
-    }
-    return sums;
-}
-
-Result<Expectation> ExpectedSum(model::RunContext& run, platform::FtpSession& session, const std::string& folder,
-                                const std::string& name) {
+Result<Expectation> ExpectedSum(model::RunContext& run, std::unique_ptr<platform::FtpSession>& session,
+                                const std::string& folder, const std::string& name, const Reconnect& reconnect) {
     auto& knownFolders = run.memory.Get<ServerSums>().folders;
     auto known = knownFolders.find(folder);
     if (known == knownFolders.end()) {
-        auto fetched = FetchSums(session);
+        auto fetched = FetchSums(run, session, folder, reconnect);
         if (!fetched)
             return fetched.AsStatus();
         known = knownFolders.emplace(folder, std::move(*fetched)).first;
         if (!known->second.published && !run.Config().requireSha256)
             run.Log("Sem SHA256SUMS em " + folder + ": pacotes dessa pasta usados sem conferência");
     }
-    const auto sum = known->second.sums.find(name);
-    if (sum != known->second.sums.end())
-        return Expectation{false, sum->second};
-    return Expectation{run.Config().requireSha256, std::nullopt};
+    const FolderSums& sums = known->second;
+    const auto sum = sums.sums.find(name);
+    if (sum != sums.sums.end())
+        return Expectation{false, {}, sum->second};
+    const auto unreadable = std::find_if(sums.unreadable.begin(), sums.unreadable.end(),
+                                         [&](const std::string& line) { return MentionsName(line, name); });
+    if (unreadable != sums.unreadable.end())
+        return Expectation{true,
+                           "*** Pacote recusado: " + name + " aparece em " + kSumsFile + " numa linha ilegível (" +
+                               run.OutsideLine(unreadable->substr(0, kShownLine)) + ")",
+                           std::nullopt};
+    if (run.Config().requireSha256)
+        return Expectation{true, "*** Pacote sem SHA-256 no servidor: " + name + " (exigir_sha256 = sim)",
+                           std::nullopt};
+    return Expectation{};
 }
 
 } // namespace olv::transfer

@@ -2,11 +2,12 @@
 // The SHA-256 sums the maker's server publishes beside its packages: a file SHA256SUMS in a
 // folder, in the format sha256sum writes, names the sum of each file of that folder.
 #include "model/run_context.h"
+#include "transfer/sums_text.h"
 
-#include <map>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace olv::transfer {
 
@@ -17,6 +18,8 @@ struct FolderSums {
     bool published = false;
     // File name -> 64 lower-case hexadecimal digits.
     std::map<std::string, std::string> sums;
+    // Lines of the sums file that could not be read: a file they name is not used.
+    std::vector<std::string> unreadable;
 };
 
 // The sums of the server folders a run has consulted, by folder
@@ -25,21 +28,24 @@ struct ServerSums {
     std::map<std::string, FolderSums> folders;
 };
 
-// The sums of a SHA256SUMS text: "<64 hex digits>  <name>" (or " *<name>") per line; other
-// lines are skipped. Names map to lower-case digits.
-std::map<std::string, std::string> ParseSums(std::string_view text);
-
 // What a package's bytes must hash to, according to the server.
 struct Expectation {
-    bool refused = false;           // no sum and the settings require one: do not fetch it
+    // Not to be fetched; `refusal` is the line that says why.
+    bool refused = false;
+    std::string refusal;
     std::optional<std::string> sum; // the published sum, when there is one
 };
 
+// Opens a new session on the server, in the folder of the packages, after a failed exchange.
+using Reconnect = std::function<Status(std::unique_ptr<platform::FtpSession>& session)>;
+
 // Looks up `name` in the sums of the session's current folder `folder`, which are fetched the
-// first time the run meets that folder. A folder without sums is said once per run (unless
-// sums are required, when each of its packages is refused). Fails when the server could not
-// be asked (the connection broke, the server fell silent), which is not remembered.
-Result<Expectation> ExpectedSum(model::RunContext& run, platform::FtpSession& session, const std::string& folder,
-                                const std::string& name);
+// first time the run meets that folder. Only a server that says the sums file is not there
+// (550) publishes none: such a folder is said once per run (unless sums are required, when each
+// of its packages is refused). Any other failure to fetch them is tried again as a download is,
+// through `reconnect`, and then fails, which is not remembered. A sums file that names the
+// package only in lines that cannot be read refuses it.
+Result<Expectation> ExpectedSum(model::RunContext& run, std::unique_ptr<platform::FtpSession>& session,
+                                const std::string& folder, const std::string& name, const Reconnect& reconnect);
 
 } // namespace olv::transfer

@@ -57,6 +57,8 @@ Outcome CurlDriver::Perform(CURL* easy) {
     if (!multi_ || curl_multi_add_handle(multi_, easy) != CURLM_OK)
         return {Ending::Finished, CURLE_FAILED_INIT};
     Touch();
+    periodStart_ = lastByte_;
+    periodBytes_ = 0;
     auto lastIdle = Clock::now();
     Outcome outcome;
     for (;;) {
@@ -72,6 +74,10 @@ Outcome CurlDriver::Perform(CURL* easy) {
             outcome.ending = Ending::Stalled;
             break;
         }
+        if (TooSlow(easy, now)) {
+            outcome.ending = Ending::Slow;
+            break;
+        }
         if (now - lastIdle >= kIdleStep) {
             if (wait_.idle && !wait_.idle()) {
                 outcome.ending = Ending::Stopped;
@@ -84,6 +90,20 @@ Outcome CurlDriver::Perform(CURL* easy) {
     // Removing a transfer that has not finished closes its connection.
     curl_multi_remove_handle(multi_, easy);
     return outcome;
+}
+
+bool CurlDriver::TooSlow(CURL* easy, Clock::time_point now) {
+    if (wait_.lowestBytesPerSecond <= 0 || now - periodStart_ < wait_.stall)
+        return false;
+    curl_off_t received = 0, sent = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+    const std::int64_t moved = received + sent;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait_.stall).count();
+    const bool slow = moved - periodBytes_ < wait_.lowestBytesPerSecond * std::max<std::int64_t>(seconds, 1);
+    periodStart_ = now;
+    periodBytes_ = moved;
+    return slow;
 }
 
 } // namespace olv::platform::curl

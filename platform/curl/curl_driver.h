@@ -4,13 +4,14 @@
 #include "platform/network_wait.h"
 
 #include <chrono>
+#include <cstdint>
 #include <curl/curl.h>
 #include <memory>
 
 namespace olv::platform::curl {
 
-// Why a transfer ended: its own result, or the wait's bounds.
-enum class Ending { Finished, Stopped, Stalled };
+// Why a transfer ended: its own result, or the wait's bounds (silence, too slow).
+enum class Ending { Finished, Stopped, Stalled, Slow };
 
 struct Outcome {
     Ending ending = Ending::Finished;
@@ -36,9 +37,14 @@ public:
     void CloseConnections();
 
 private:
+    // Whether the bytes moved over the last full stall period fall below the lowest speed.
+    bool TooSlow(CURL* easy, std::chrono::steady_clock::time_point now);
+
     NetworkWait wait_;
     CURLM* multi_;
     std::chrono::steady_clock::time_point lastByte_;
+    std::chrono::steady_clock::time_point periodStart_;
+    std::int64_t periodBytes_ = 0;
 };
 
 } // namespace olv::platform::curl

@@ -8,6 +8,9 @@ namespace {
 // The libcurl results a transfer with the maker's servers can end with. Where the server
 // answered, the session keeps its reply instead; these words are for the rest.
 constexpr ErrorMeaning<CURLcode> kMeanings[] = {
+    {CURLE_URL_MALFORMAT, ErrorKind::Network, "Endereço do servidor vazio ou inválido (veja host em [ftp])"},
+    {CURLE_BAD_DOWNLOAD_RESUME, ErrorKind::Network,
+     "O arquivo no servidor ficou menor que a parte já recebida: ele mudou durante o download"},
     {CURLE_COULDNT_RESOLVE_PROXY, ErrorKind::Network, "Servidor proxy não encontrado"},
     {CURLE_COULDNT_RESOLVE_HOST, ErrorKind::Network, "Nome do servidor não encontrado"},
     {CURLE_COULDNT_CONNECT, ErrorKind::Network, "Não foi possível conectar ao servidor"},

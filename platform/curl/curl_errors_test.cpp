@@ -28,6 +28,9 @@ TEST(CurlErrorsTest, EachResultHasItsKindAndPortugueseWords) {
         {CURLE_WRITE_ERROR, "", ErrorKind::Other, "Falha ao gravar o arquivo recebido"},
         {CURLE_ABORTED_BY_CALLBACK, "", ErrorKind::Interrupted, "Transferência interrompida"},
         {CURLE_UNSUPPORTED_PROTOCOL, "", ErrorKind::Other, "Falha de comunicação (código 1)"},
+        {CURLE_URL_MALFORMAT, "", ErrorKind::Network, "Endereço do servidor vazio ou inválido (veja host em [ftp])"},
+        {CURLE_BAD_DOWNLOAD_RESUME, "", ErrorKind::Network,
+         "O arquivo no servidor ficou menor que a parte já recebida: ele mudou durante o download"},
     };
     for (const Case& c : cases) {
         const Status status = CurlStatus(c.code, c.server);

@@ -85,6 +85,7 @@ public:
     bool Connected() const override { return connected_; }
     Status ChangeDir(const std::string& folder) override;
     Result<std::int64_t> Size(const std::string& name) override;
+    Result<RemoteFile> Describe(const std::string& name) override;
     Status Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) override;
     Status Receive(const std::string& name, std::int64_t from, const FtpSink& sink,
                    const FtpProgress& progress) override;
@@ -190,6 +191,11 @@ Status CurlFtpSession::Failure(const Outcome& outcome) {
         Disconnect();
         return Status::Error(ErrorKind::Network,
                              "Tempo esgotado: o servidor ficou " + SecondsText(wait.stall) + " sem responder");
+    case Ending::Slow:
+        Disconnect();
+        return Status::Error(ErrorKind::Network, "Transferência lenta demais: menos de " +
+                                                     std::to_string(wait.lowestBytesPerSecond / 1024) +
+                                                     " KB/s durante " + SecondsText(wait.stall));
     case Ending::Finished:
         break;
     }
@@ -256,6 +262,29 @@ Result<std::int64_t> CurlFtpSession::Size(const std::string& name) {
     if (curl_easy_getinfo(handle_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
         return std::int64_t{-1};
     return std::int64_t{length};
+}
+
+Result<RemoteFile> CurlFtpSession::Describe(const std::string& name) {
+    if (!connected_)
+        return CurlStatus(CURLE_COULDNT_CONNECT);
+    CURL* h = handle_.get();
+    Prepare(server_ + folder_ + Escape(name, false));
+    curl_easy_setopt(h, CURLOPT_FILETIME, 1L);
+    const Outcome outcome = Perform();
+    if (handle_)
+        curl_easy_setopt(h, CURLOPT_FILETIME, 0L);
+    if (outcome.ending == Ending::Finished && outcome.code == CURLE_REMOTE_FILE_NOT_FOUND)
+        return RemoteFile{};
+    if (!Succeeded(outcome))
+        return Failure(outcome);
+    RemoteFile file;
+    curl_off_t value = -1;
+    if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &value) == CURLE_OK)
+        file.size = value;
+    value = -1;
+    if (curl_easy_getinfo(h, CURLINFO_FILETIME_T, &value) == CURLE_OK)
+        file.modified = value;
+    return file;
 }
 
 Status CurlFtpSession::Get(const std::string& name, const std::string& hostPath, const FtpProgress& progress) {

@@ -11,11 +11,17 @@ namespace {
 struct Reception {
     std::string body;
     CurlDriver& driver;
+    std::size_t largest;
+    bool tooLong = false;
 };
 
 size_t AppendBody(char* data, size_t size, size_t count, void* target) {
     auto& reception = *static_cast<Reception*>(target);
     reception.driver.Touch();
+    if (size * count > reception.largest - reception.body.size()) {
+        reception.tooLong = true;
+        return 0;
+    }
     reception.body.append(data, size * count);
     return size * count;
 }
@@ -28,11 +34,19 @@ size_t NoteHeader(char*, size_t size, size_t count, void* driver) {
 } // namespace
 
 Result<std::string> CurlHttp::Get(const std::string& url, const NetworkWait& wait) {
+    return Fetch(url, wait, std::string().max_size());
+}
+
+Result<std::string> CurlHttp::GetShort(const std::string& url, const NetworkWait& wait, std::size_t largest) {
+    return Fetch(url, wait, largest);
+}
+
+Result<std::string> CurlHttp::Fetch(const std::string& url, const NetworkWait& wait, std::size_t largest) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
     if (!handle)
         return CurlStatus(CURLE_FAILED_INIT);
     CurlDriver driver(wait);
-    Reception reception{{}, driver};
+    Reception reception{{}, driver, largest};
     CURL* h = handle.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
@@ -48,10 +62,13 @@ Result<std::string> CurlHttp::Get(const std::string& url, const NetworkWait& wai
     case Ending::Stopped:
         return CurlStatus(CURLE_ABORTED_BY_CALLBACK);
     case Ending::Stalled:
+    case Ending::Slow:
         return CurlStatus(CURLE_OPERATION_TIMEDOUT);
     case Ending::Finished:
         break;
     }
+    if (reception.tooLong)
+        return TooLong(largest);
     if (outcome.code == CURLE_HTTP_RETURNED_ERROR) {
         long status = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace olv::platform {
 namespace {
 
@@ -100,6 +103,31 @@ TEST_F(RegistryTest, OtherKeysKeepAnyTextAndIgnoreLetterCase) {
     EXPECT_EQ("do usuário", Read(RegistryRoot::CurrentUser, "\\Software\\Olvaxen", "Pasta"));
     EXPECT_EQ(std::string::npos, ReadHostFile(others.File()).find('\t')); // one value, one line
     EXPECT_FALSE(again.CreateKey(RegistryRoot::CurrentUser, "\\").status);
+}
+
+// A store damaged outside the program is said with its line, never read in part nor saved over.
+TEST_F(RegistryTest, ADamagedStoreIsSaidAndLeftAsItIs) {
+    const std::string lines[] = {
+        "\"Pasta\"=\"a\\xZZ\"",
+        "\"Pasta\"=\"a\\x4\"",
+        "\"Pasta\"=\"a\\q\"",
+        "\"Pasta\"=\"a\\",
+        "\"Pasta\"=\"a\" resto",
+        "\"Pasta\"",
+        "Pasta=a",
+    };
+    for (const std::string& line : lines) {
+        const std::string damaged = "; antes\n\n[HKEY_LOCAL_MACHINE\\Software\\Olvaxen]\n\"Ok\"=\"1\"\n" + line + "\n";
+        std::filesystem::create_directories(drives.settings.stateFolder);
+        std::ofstream(others.File(), std::ios::binary) << damaged;
+        const auto opened = registry.CreateKey(RegistryRoot::LocalMachine, "\\Software\\Olvaxen");
+        EXPECT_FALSE(opened.status) << line;
+        EXPECT_EQ(opened.status.message, "Arquivo de registro danificado: " + others.File() + ", linha 5") << line;
+        EXPECT_EQ(ReadHostFile(others.File()), damaged) << line;
+    }
+    std::ofstream(others.File(), std::ios::binary)
+        << "[HKEY_LOCAL_MACHINE\\Software\\Olvaxen]\n\"Ok\"=\"\\x41\\\\\\\"\"\n";
+    EXPECT_EQ(Read(RegistryRoot::LocalMachine, "\\Software\\Olvaxen", "Ok"), "A\\\"");
 }
 
 } // namespace

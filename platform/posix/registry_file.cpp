@@ -2,6 +2,7 @@
 
 #include "platform/posix/errors.h"
 #include "platform/replacing_file.h"
+#include "text/hex.h"
 #include "text/names.h"
 
 #include <cerrno>
@@ -55,7 +56,8 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
-// The text of a quoted field starting at `at` (the opening quote); `at` ends past the closing one.
+// The text of a quoted field starting at `at` (the opening quote); `at` ends past the closing
+// one. Nothing when the field is not closed or holds an escape that is not \\, \" or \xHH.
 std::optional<std::string> Unescaped(const std::string& line, size_t& at) {
     if (at >= line.size() || line[at] != '"')
         return std::nullopt;
@@ -66,36 +68,57 @@ std::optional<std::string> Unescaped(const std::string& line, size_t& at) {
             ++at;
             return out;
         }
-        if (c != '\\' || at + 1 >= line.size()) {
+        if (c != '\\') {
             out += c;
-        } else if (line[at + 1] == 'x' && at + 3 < line.size()) {
-            out += static_cast<char>(std::stoi(line.substr(at + 2, 2), nullptr, 16));
-            at += 3;
-        } else {
-            out += line[++at];
+            continue;
         }
+        if (at + 1 >= line.size())
+            return std::nullopt;
+        const char escaped = line[++at];
+        if (escaped == '\\' || escaped == '"') {
+            out += escaped;
+            continue;
+        }
+        const int high = at + 1 < line.size() ? text::HexDigitValue(line[at + 1]) : -1;
+        const int low = at + 2 < line.size() ? text::HexDigitValue(line[at + 2]) : -1;
+        if (escaped != 'x' || high < 0 || low < 0)
+            return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        at += 2;
     }
     return std::nullopt;
 }
 
-std::vector<Key> Parse(const std::string& text) {
+bool Ignored(const std::string& line) {
+    return line.find_first_not_of(" \t") == std::string::npos || line[0] == ';';
+}
+
+// The keys of the store's text; a line that is none of its forms fails with its number, so
+// that a damaged store is said and never saved over.
+Result<std::vector<Key>> Parse(const std::string& text, const std::string& file) {
     std::vector<Key> keys;
     std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (Ignored(line))
+            continue;
         if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
             keys.push_back({line.substr(1, line.size() - 2), {}});
             continue;
         }
         size_t at = 0;
         const auto name = Unescaped(line, at);
-        if (!name || keys.empty() || at >= line.size() || line[at] != '=')
-            continue;
-        ++at;
-        if (const auto value = Unescaped(line, at))
-            keys.back().values.emplace_back(*name, *value);
+        std::optional<std::string> value;
+        if (name && !keys.empty() && at < line.size() && line[at] == '=') {
+            ++at;
+            value = Unescaped(line, at);
+        }
+        if (!value || at != line.size())
+            return Status::Error(ErrorKind::Other,
+                                 "Arquivo de registro danificado: " + file + ", linha " + std::to_string(number));
+        keys.back().values.emplace_back(*name, *value);
     }
     return keys;
 }
@@ -114,11 +137,11 @@ class FileStore {
 public:
     explicit FileStore(std::string file) : file_(std::move(file)) {}
 
-    std::vector<Key> Load() const {
+    Result<std::vector<Key>> Load() const {
         std::ifstream in(file_, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        return Parse(text.str());
+        return Parse(text.str(), file_);
     }
 
     Status Save(const std::vector<Key>& keys) const {
@@ -149,7 +172,9 @@ public:
 
     std::optional<std::string> ReadString(const std::string& name) override {
         auto keys = store_.Load();
-        const Key* key = FileStore::Find(keys, path_);
+        if (!keys)
+            return std::nullopt;
+        const Key* key = FileStore::Find(*keys, path_);
         if (!key)
             return std::nullopt;
         for (const auto& [valueName, value] : key->values) {
@@ -161,19 +186,21 @@ public:
 
     Status WriteString(const std::string& name, const std::string& value) override {
         auto keys = store_.Load();
-        Key* key = FileStore::Find(keys, path_);
+        if (!keys)
+            return keys.AsStatus();
+        Key* key = FileStore::Find(*keys, path_);
         if (!key) {
-            keys.push_back({path_, {}});
-            key = &keys.back();
+            keys->push_back({path_, {}});
+            key = &keys->back();
         }
         for (auto& [valueName, old] : key->values) {
             if (text::SameName(valueName, name)) {
                 old = value;
-                return store_.Save(keys);
+                return store_.Save(*keys);
             }
         }
         key->values.emplace_back(name, value);
-        return store_.Save(keys);
+        return store_.Save(*keys);
     }
 
 private:
@@ -197,9 +224,11 @@ OpenedKey FileRegistry::CreateKey(RegistryRoot root, const std::string& path) {
     const std::string full = RootName(root) + "\\" + inner;
     FileStore store(file_);
     auto keys = store.Load();
-    if (!FileStore::Find(keys, full)) {
-        keys.push_back({full, {}});
-        if (Status saved = store.Save(keys); !saved)
+    if (!keys)
+        return {keys.AsStatus(), nullptr};
+    if (!FileStore::Find(*keys, full)) {
+        keys->push_back({full, {}});
+        if (Status saved = store.Save(*keys); !saved)
             return {std::move(saved), nullptr};
     }
     return {Status::Ok(), std::make_unique<FileKey>(file_, full)};

@@ -36,14 +36,15 @@ Status WriteAll(int fd, const char* data, std::size_t size) {
     return Status::Ok();
 }
 
-// ".<name>.<n>" beside the target; long names are cut so the result stays a valid name.
+// ".<name>.<n>.olv-temp" beside the target; long names are cut so the result stays a valid name.
 std::string TemporaryName(const std::string& target, unsigned attempt) {
     // One generator per thread: extraction workers create files at the same time.
     thread_local std::minstd_rand numbers(std::random_device{}());
     const auto slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return folder + "/." + name.substr(0, 120) + "." + std::to_string(numbers()) + std::to_string(attempt);
+    return folder + "/." + name.substr(0, 120) + "." + std::to_string(numbers()) + std::to_string(attempt) +
+           kTemporarySuffix;
 }
 
 // Moves a finished file over its target, calling `beforeReplacing` first when there is one.

@@ -1,5 +1,6 @@
 #pragma once
-// SIGINT and SIGTERM, noted by a handler instead of ending the program.
+// SIGINT, SIGTERM and SIGHUP, noted by a handler instead of ending the program; SIGPIPE is
+// ignored.
 #include "platform/system_info.h"
 
 #include <optional>
@@ -7,7 +8,7 @@
 namespace olv::platform::posix {
 
 void CatchStopSignals();
-// The first of the two signals that came since CatchStopSignals, if any.
+// The first of those signals that came since CatchStopSignals, if any.
 std::optional<StopRequest> CaughtStopSignal();
 
 } // namespace olv::platform::posix

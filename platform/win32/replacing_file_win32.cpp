@@ -18,14 +18,15 @@ HANDLE Handle(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
-// "~<name>.<n>.tmp" beside the target; long names are cut so the result stays a valid name.
+// "~<name>.<n>.olv-temp" beside the target; long names are cut so the result stays a valid name.
 std::string TemporaryName(const std::string& target, unsigned attempt) {
     // One generator per thread: extraction workers create files at the same time.
     thread_local std::minstd_rand numbers(std::random_device{}());
     const auto slash = target.find_last_of("\\/");
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return folder + "~" + name.substr(0, 120) + "." + std::to_string(numbers()) + std::to_string(attempt) + ".tmp";
+    return folder + "~" + name.substr(0, 120) + "." + std::to_string(numbers()) + std::to_string(attempt) +
+           kTemporarySuffix;
 }
 
 Status WriteAll(HANDLE file, const char* data, std::size_t size) {

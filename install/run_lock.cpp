@@ -1,0 +1,29 @@
+#include "install/run_lock.h"
+
+#include "platform/replacing_file.h"
+#include "text/messages.h"
+
+namespace olv::install {
+
+Result<std::unique_ptr<platform::HeldLock>> LockInstallation(model::RunContext& run, const std::string& root) {
+    const auto lockFile = run.Os().files.NativePath(root + kLockFile);
+    if (!lockFile)
+        return Status::Error(ErrorKind::NotFound, "*** Não foi possível travar a instalação: " + root + kLockFile +
+                                                      ": " + text::kPathNotFound);
+    auto lock = platform::TakeLock(*lockFile, run.Os().system.ComputerName());
+    if (!lock && lock.Kind() == ErrorKind::Exists) {
+        const std::string holder = lock.Message().empty() ? "computador e processo desconhecidos" : lock.Message();
+        return Status::Error(ErrorKind::Exists, "*** Instalação em uso por outra execução do instalador (" +
+                                                    run.OutsideLine(holder) + "): nada foi feito");
+    }
+    if (!lock)
+        return Status::Error(lock.Kind(), "*** Não foi possível travar a instalação: " + root + kLockFile + ": " +
+                                              run.OutsideLine(lock.Message()));
+    const std::string folder = lockFile->substr(0, lockFile->find_last_of("/\\"));
+    if (const std::size_t removed = platform::RemoveLeftTemporaries(folder); removed > 0)
+        run.Log("Removidos " + std::to_string(removed) +
+                " arquivos temporários deixados por uma execução interrompida");
+    return lock;
+}
+
+} // namespace olv::install
