@@ -61,6 +61,8 @@ def add_arguments(parser):
                              "and \\r, \\n for line breaks, as a hostile server may (repeatable)")
     parser.add_argument("--silent-on", action="append", default=[], metavar="COMMAND",
                         help="never answer this command, as a server that stopped (repeatable)")
+    parser.add_argument("--reply-delay", type=float, default=0.0, metavar="SECONDS",
+                        help="wait this long before handling each command, as a distant server does")
     parser.add_argument("--auth-delay", type=float, default=3.0,
                         help="seconds the server waits before refusing a log-in")
     parser.add_argument("--stop-on-eof", action="store_true", help="stop when standard input ends")
@@ -114,6 +116,16 @@ def make_handler(args, root):
 
     class FixtureHandler(FTPHandler):
         def pre_process_command(self, line, cmd, arg):
+            if args.reply_delay > 0:
+                self.ioloop.call_later(args.reply_delay, self.handle_later, line, cmd, arg)
+            else:
+                self.handle_now(line, cmd, arg)
+
+        def handle_later(self, line, cmd, arg):
+            if not self._closed:
+                self.handle_now(line, cmd, arg)
+
+        def handle_now(self, line, cmd, arg):
             if transcript:
                 transcript.write(("PASS ****" if cmd == "PASS" else line) + "\n")
             if cmd in hang_up:

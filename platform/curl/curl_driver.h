@@ -36,9 +36,13 @@ public:
     void CloseConnections();
 
 private:
+    // Runs the idle work when its time has come; false when it asks to stop.
+    bool KeepGoing(std::chrono::steady_clock::time_point now);
+
     NetworkWait wait_;
     CURLM* multi_;
     std::chrono::steady_clock::time_point lastByte_;
+    std::chrono::steady_clock::time_point lastIdle_;
 };
 
 } // namespace olv::platform::curl
