@@ -270,10 +270,10 @@ TEST_F(CurlFtpNoSizeTest, ServerWithoutSizeStillDelivers) {
     EXPECT_EQ(ReadLocal(folder / "pacote.zip"), server.Read(kFolder + "/pacote.zip"));
 }
 
-// A distant server: each command is handled 10 ms after it arrives.
+// A distant server: each command is handled 15 ms after it arrives.
 class CurlFtpSlowRepliesTest : public CurlFtpTest {
 protected:
-    CurlFtpSlowRepliesTest() : CurlFtpTest({"--reply-delay", "0.01"}) {}
+    CurlFtpSlowRepliesTest() : CurlFtpTest({"--reply-delay", "0.015"}) {}
 };
 
 // Log-in, folder and size are many short exchanges, none long enough on its own to call the
@@ -285,8 +285,9 @@ TEST_F(CurlFtpSlowRepliesTest, ASequenceOfShortExchangesKeepsTheIdleWorkGoing) {
     ASSERT_TRUE(session->Connect(Login()).ok);
     ASSERT_TRUE(session->ChangeDir(kFolder).ok);
     ASSERT_TRUE(session->Size("pacote.zip"));
-    // At least ten replies of 10 ms each: more than the 50 ms after which the idle work is due.
-    ASSERT_GE(server.Commands().size(), 10u);
+    // Log-in, folder and size take seven replies of 15 ms or more: over the 50 ms after which
+    // the idle work is due, each far under it.
+    ASSERT_GE(server.Commands().size(), 7u);
     EXPECT_GT(idle.calls, 0);
 }
 

@@ -67,8 +67,8 @@ TEST_F(CommitSafeTest, AFileWrittenBehindArrivesWholeAndReplacesTheOlderOne) {
     for (std::size_t at = 0, piece = 16384; at < data.size(); at += piece, piece = piece == 16384 ? 3 << 20 : 16384)
         ASSERT_TRUE(file.Write(data.data() + at, std::min(piece, data.size() - at)));
     ASSERT_TRUE(file.CommitSafe());
-    if (test::WaitsForTheDisk(folder / "pacote.zip").has_value())
-        EXPECT_EQ(test::WaitsForTheDisk(folder / "pacote.zip"), false);
+    const auto waits = test::WaitsForTheDisk(folder / "pacote.zip");
+    EXPECT_NE(waits, std::optional<bool>(true));
     std::ifstream in(folder / "pacote.zip", std::ios::binary);
     const std::string arrived((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(arrived == data);
