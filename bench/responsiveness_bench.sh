@@ -1,4 +1,6 @@
 #!/bin/bash
+# Without a display the window runs under Xvfb.
+#
 # The window's longest stretches without handling its events, per phase of a whole installation
 # (bench/responsiveness_bench.cpp), on four runs in turn: the demo into an empty drive ("demo
 # new"), the demo again over it ("demo replacing"), and the same with the main program package
@@ -90,7 +92,9 @@ run() {
     local title=$1 box="$work/$2"
     echo "== $title (load $(cut -d' ' -f1-3 /proc/loadavg))"
     start_load
-    ODBCSYSINI="$box/odbc" ODBCINI="$box/odbc/usuario-odbc.ini" QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
+    local screen=()
+    [ -n "${DISPLAY:-}" ] || screen=(xvfb-run -a)
+    ODBCSYSINI="$box/odbc" ODBCINI="$box/odbc/usuario-odbc.ini" "${screen[@]}" \
         "$probe" --configuracoes "$box/instalador.ini" "${@:3}" | grep -v '^$' || true
     stop_load
 }

@@ -56,9 +56,7 @@ public:
     Status Restart() {
         bytes_ = 0;
         (void)hash_.HexDigest();
-        Status created = file_.Create(hostPath_);
-        file_.WriteBehind(); // a package that replaces an older one is synced before it takes its name
-        return created;
+        return file_.Create(hostPath_);
     }
     Status Write(const char* data, std::size_t size) {
         Status written = file_.Write(data, size);
