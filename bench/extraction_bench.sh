@@ -7,6 +7,8 @@
 # ("quick"), which tells what the flush costs. Each command runs ROUNDS times in turn after a
 # sync; the table gives the median wall time and the ratios.
 #
+# With DISK_LOAD=1 a writer keeps the disk busy beside every run.
+#
 #   bench/extraction_bench.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 
@@ -75,6 +77,7 @@ run() { # kind name -> appends the seconds to $work/<kind>-<name>.times
 }
 
 "$bench" "$drive" extract pacote.zip destino 1 quick >/dev/null 2>&1
+[ "${DISK_LOAD:-0}" = 1 ] && start_disk_load
 for round in $(seq "$rounds"); do
     echo "round $round of $rounds" >&2
     for kind in new update; do

@@ -41,6 +41,10 @@ public:
     // used for one file after the other.
     Status Create(const std::string& target, const FileStamp& stamp = {});
     Status Write(const char* data, std::size_t size);
+    // For a large file that will reach the disk before it takes its name (CommitSafe over an
+    // older file): its data is started on its way to the disk while more is written, so that
+    // the sync at the end has little left. Where the system cannot, nothing changes.
+    void WriteBehind() { writeBehind_ = true; }
     // Closes the temporary file and moves it over the target. For the many files of a
     // download or an extraction: the data may still be on its way to the disk.
     Status Commit();
@@ -62,6 +66,7 @@ public:
 
 private:
     Status Flush();
+    Status WrittenOut(Status written, std::size_t size);
     enum class Sync { Never, Always, BeforeReplacing, Later };
     Status Finish(Sync sync, Publish publish, Replacements* later = nullptr, std::size_t key = 0);
 
@@ -72,6 +77,9 @@ private:
     // Small pieces (a network client hands over 16 KiB at a time) are gathered into larger
     // writes; large ones go straight to the file.
     std::vector<char> pending_;
+    bool writeBehind_ = false;
+    std::int64_t written_ = 0;       // bytes written to the temporary file
+    std::int64_t writtenBehind_ = 0; // of which started on their way to the disk
 };
 
 // Files written in full that wait to replace older ones. Their data reaches the disk in one
@@ -89,8 +97,8 @@ public:
     // their keys, or on `threads` threads when no two files are for the same name; the
     // outcome of each, with its key.
     std::vector<std::pair<std::size_t, Status>> Publish(unsigned threads = 1);
-    // Starts the data of the files waiting so far on its way to the disk and waits for it,
-    // while more are written: what Publish then has left to write is little.
+    // Starts the data of the files that came to wait since the last call on its way to the
+    // disk, while more are written: what Publish then has left to write is little.
     void WriteOut();
 
 private:
@@ -107,6 +115,7 @@ private:
 
     std::mutex mutex_;
     std::vector<Waiting> waiting_;
+    std::size_t writtenOut_ = 0; // the first waiting files, whose data WriteOut has started
 };
 
 // Makes the names given in the host folder `hostFolder` so far last through a power cut.

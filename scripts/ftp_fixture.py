@@ -74,6 +74,8 @@ def add_arguments(parser):
     parser.add_argument("--silent-on", action="append", default=[], metavar="COMMAND",
                         help="never answer this command (or 'COMMAND ARGUMENT'), as a server that stopped "
                              "(repeatable)")
+    parser.add_argument("--reply-delay", type=float, default=0.0, metavar="SECONDS",
+                        help="wait this long before handling each command, as a distant server does")
     parser.add_argument("--auth-delay", type=float, default=3.0,
                         help="seconds the server waits before refusing a log-in")
     parser.add_argument("--served", help="file that receives one line per download: the bytes sent and the file")
@@ -182,6 +184,16 @@ def make_handler(args, root):
 
     class FixtureHandler(FTPHandler):
         def pre_process_command(self, line, cmd, arg):
+            if args.reply_delay > 0:
+                self.ioloop.call_later(args.reply_delay, self.handle_later, line, cmd, arg)
+            else:
+                self.handle_now(line, cmd, arg)
+
+        def handle_later(self, line, cmd, arg):
+            if not self._closed:
+                self.handle_now(line, cmd, arg)
+
+        def handle_now(self, line, cmd, arg):
             if transcript:
                 transcript.write(("PASS ****" if cmd == "PASS" else line) + "\n")
             reply = answer(cmd, arg)

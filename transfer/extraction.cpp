@@ -6,6 +6,7 @@
 #include "transfer/transfer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <set>
@@ -49,8 +50,17 @@ public:
     void ReportErrors(const std::string& arq_zip) const;
 
 private:
+    // What the planning leaves for the writing.
+    struct Planned {
+        std::unique_ptr<platform::ZipArchive> archive;
+        std::vector<FileJob> jobs;
+        std::vector<std::unique_ptr<platform::ZipArchive>> more; // the other workers' handles
+    };
+
+    size_t PlanAll(const std::string& archivePath, Planned& planned);
     std::vector<FileJob> Plan(const std::vector<platform::ZipEntry>& entries);
-    void Write(platform::ZipArchive& archive, const std::string& archivePath, const std::vector<FileJob>& jobs);
+    void Write(platform::ZipArchive& archive, const std::vector<FileJob>& jobs,
+               const std::vector<std::unique_ptr<platform::ZipArchive>>& more);
     std::vector<std::unique_ptr<platform::ZipArchive>>
     MoreHandles(platform::ZipArchive& archive, const std::string& archivePath, const std::vector<FileJob>& jobs);
     void Publish(const std::vector<FileJob>& jobs);
@@ -72,9 +82,52 @@ private:
     std::uint64_t total_ = 0;
     std::uint64_t done_ = 0;
     std::chrono::steady_clock::time_point nextPump_;
+    std::atomic<bool> stopped_{false}; // a stop was asked while the planning ran
 };
 
 size_t Extraction::Run(const std::string& archivePath) {
+    Planned planned;
+    size_t count = 0;
+    // Reading the directory, making the folders and reading the local headers again take long
+    // for a large package: beside the window's events, and a stop asked meanwhile ends it.
+    WhilePumping([&] { count = PlanAll(archivePath, planned); }, kPumpInterval,
+                 [this] {
+                     run_.ProcessMessages();
+                     if (run_.Abandoning())
+                         stopped_ = true;
+                 });
+    if (run_.Abandoning())
+        return 0;
+    if (!planned.archive)
+        return count;
+    platform::ZipArchive& archive = *planned.archive;
+    const auto& entries = archive.Entries();
+    nextPump_ = run_.Os().clock.Steady() + kPumpInterval;
+    // The gauge counts the entries that write nothing (folders, refused ones) as done.
+    done_ = total_;
+    for (const FileJob& job : planned.jobs)
+        done_ -= entries[job.index].size;
+    {
+        // The files that wait are written out now and then while the others are extracted,
+        // so that the one sync before they take their names has little left to write.
+        std::optional<Periodically> writeOut;
+        if (options_.safeReplace)
+            writeOut.emplace([this] { later_.WriteOut(); }, kWriteOutInterval);
+        Write(archive, planned.jobs, planned.more);
+    }
+    if (options_.safeReplace)
+        WhilePumping([&] { Publish(planned.jobs); }, kPumpInterval, [this] { run_.ProcessMessages(); });
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entryErrors_[i])
+            Fail(entries[i].name, *entryErrors_[i]);
+    }
+    return entries.size();
+}
+
+// Opens the archive and, when it fits, makes its folders and finds each file's place and the
+// workers' handles; `planned` holds no archive when nothing is to be written. The number of
+// entries in the archive's directory.
+size_t Extraction::PlanAll(const std::string& archivePath, Planned& planned) {
     auto opened = run_.Os().zip.Open(archivePath);
     if (!opened) {
         errors_.push_back(text::SingleLine(opened.Message()));
@@ -85,7 +138,6 @@ size_t Extraction::Run(const std::string& archivePath) {
         archive.WaitToReplace(&later_);
     const auto& entries = archive.Entries();
     total_ = DeclaredBytes(entries);
-    nextPump_ = run_.Os().clock.Steady() + kPumpInterval;
     if (Status prepared = destination_.Prepare(); !prepared) {
         errors_.push_back(text::SingleLine(prepared.message));
         return entries.size();
@@ -93,32 +145,18 @@ size_t Extraction::Run(const std::string& archivePath) {
     if (!Fits(entries))
         return entries.size();
     entryErrors_.assign(entries.size(), std::nullopt);
-    const std::vector<FileJob> jobs = Plan(entries);
-    // The gauge counts the entries that write nothing (folders, refused ones) as done.
-    done_ = total_;
-    for (const FileJob& job : jobs)
-        done_ -= entries[job.index].size;
-    {
-        // The files that wait are written out now and then while the others are extracted,
-        // so that the one sync before they take their names has little left to write.
-        std::optional<Periodically> writeOut;
-        if (options_.safeReplace)
-            writeOut.emplace([this] { later_.WriteOut(); }, kWriteOutInterval);
-        Write(archive, archivePath, jobs);
-    }
-    if (options_.safeReplace)
-        WhilePumping([&] { Publish(jobs); }, kPumpInterval, [this] { run_.ProcessMessages(); });
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entryErrors_[i])
-            Fail(entries[i].name, *entryErrors_[i]);
-    }
+    planned.jobs = Plan(entries);
+    if (stopped_)
+        return entries.size();
+    planned.more = MoreHandles(archive, archivePath, planned.jobs);
+    planned.archive = std::move(opened.Value());
     return entries.size();
 }
 
 // Checks every entry's name, makes the folders and finds each file's place.
 std::vector<FileJob> Extraction::Plan(const std::vector<platform::ZipEntry>& entries) {
     std::vector<FileJob> jobs;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (size_t i = 0; i < entries.size() && !stopped_; ++i) {
         const platform::ZipEntry& entry = entries[i];
         const auto path = SafeEntryPath(entry.name, entry.folder);
         if (!path) {
@@ -140,9 +178,8 @@ std::vector<FileJob> Extraction::Plan(const std::vector<platform::ZipEntry>& ent
     return jobs;
 }
 
-void Extraction::Write(platform::ZipArchive& archive, const std::string& archivePath,
-                       const std::vector<FileJob>& jobs) {
-    const auto more = MoreHandles(archive, archivePath, jobs);
+void Extraction::Write(platform::ZipArchive& archive, const std::vector<FileJob>& jobs,
+                       const std::vector<std::unique_ptr<platform::ZipArchive>>& more) {
     if (more.empty()) {
         for (const FileJob& job : jobs) {
             Status written = archive.Extract(job.index, job.hostFolder, job.fileName,

@@ -55,6 +55,18 @@ TEST_F(DescompactarTest, CountsEveryEntryOfTheDirectoryFolderEntriesIncluded) {
     EXPECT_TRUE(sandbox.host.messages.empty());
 }
 
+// The planning runs beside the window's events; a stop asked there leaves every file as it was.
+TEST_F(DescompactarTest, AStopAskedWhileThePlanningRunsWritesNothing) {
+    sandbox.drives.WriteFile("C:\\OLVAXEN\\exe\\olvaxen.exe", "antigo");
+    Archive({{"exe/olvaxen.exe", "novo"}, {"rpt/vendas.rpt", "v"}});
+    Form().RequestAbandon();
+    Extract("C:\\OLVAXEN\\");
+    EXPECT_EQ(sandbox.LogLines(), Lines("C:\\OLVAXEN\\", 0));
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\exe\\olvaxen.exe"), "antigo");
+    EXPECT_FALSE(fs::exists(sandbox.drives.Host("C:\\OLVAXEN\\rpt")));
+    EXPECT_TRUE(sandbox.host.messages.empty());
+}
+
 TEST_F(DescompactarTest, CreatesTheDestinationWithItsParentsAndTheSubFolders) {
     Archive({{"a/b/c/fundo.txt", "f"}, {"vazia/", ""}});
     Extract("C:\\novo\\mais\\fundo");

@@ -74,6 +74,8 @@ std::vector<Status> ExtractOnWorkers(const std::vector<platform::ZipArchive*>& h
 
 void WhilePumping(const std::function<void()>& work, std::chrono::milliseconds interval,
                   const std::function<void()>& pump) {
+    // Events that came before the work (a stop among them) are seen before it starts.
+    pump();
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;

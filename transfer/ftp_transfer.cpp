@@ -3,8 +3,10 @@
 // publishes for it. The server's replies are outside text: each stays on its line, and the run
 // log masks the password if a reply echoes it.
 #include "platform/replacing_file.h"
-#include "platform/sha256.h"
 #include "text/messages.h"
+#include "text/outside.h"
+#include "transfer/extraction_workers.h"
+#include "transfer/hash_beside.h"
 #include "transfer/progress.h"
 #include "transfer/resumption.h"
 #include "transfer/server_sums.h"
@@ -79,7 +81,7 @@ private:
     bool hashing_ = false;
     std::string hostPath_;
     platform::ReplacingFile file_;
-    platform::Sha256 hash_;
+    HashBeside hash_;
     std::int64_t bytes_ = 0;
 };
 
@@ -167,6 +169,15 @@ Status Fetch(model::RunContext& run, std::unique_ptr<platform::FtpSession>& sess
     return got;
 }
 
+// The package reaches the disk before it takes its name, and the older file it replaces is
+// removed: both wait on the disk, for long on a busy one, so they run beside the window's events.
+Status CommitBesideEvents(model::RunContext& run, Arriving& arriving) {
+    constexpr std::chrono::milliseconds kPumpInterval{50};
+    Status committed;
+    WhilePumping([&] { committed = arriving.Commit(); }, kPumpInterval, [&run] { run.ProcessMessages(); });
+    return committed;
+}
+
 // Downloads into the target's folder and gives the file the target's name only when it is
 // whole and, where the server published a sum, has that sum. The temporary file is there from
 // the start, so that a stop in the middle finds and removes it.
@@ -199,7 +210,7 @@ bool Download(model::RunContext& run, std::unique_ptr<platform::FtpSession>& ses
         run.Log("*** Pacote corrompido: " + nome_arquivo + " (SHA-256 diferente do servidor)");
         return false;
     }
-    if (Status committed = arriving.Commit(); !committed)
+    if (Status committed = CommitBesideEvents(run, arriving); !committed)
         return failed(committed);
     if (expected->sum)
         KeepCheckedSum(run, pasta_local, nome_arquivo, *expected->sum);

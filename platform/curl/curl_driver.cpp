@@ -30,9 +30,19 @@ bool Finished(CURLM* multi, CURLcode& code) {
     return false;
 }
 
+// How long to wait for the sockets: no longer than libcurl's own next deadline. While it opens an
+// FTP data connection it watches no socket, only a timer, and a fixed poll would sleep through
+// that timer's end.
+int PollMilliseconds(CURLM* multi) {
+    long deadline = -1;
+    if (curl_multi_timeout(multi, &deadline) != CURLM_OK || deadline < 0)
+        return kPollMilliseconds;
+    return static_cast<int>(std::min<long>(deadline, kPollMilliseconds));
+}
+
 } // namespace
 
-CurlDriver::CurlDriver(NetworkWait wait) : wait_(std::move(wait)), multi_(curl_multi_init()) {}
+CurlDriver::CurlDriver(NetworkWait wait) : wait_(std::move(wait)), multi_(curl_multi_init()), lastIdle_(Clock::now()) {}
 
 CurlDriver::~CurlDriver() {
     if (multi_)
@@ -47,6 +57,16 @@ void CurlDriver::Bound(CURL* easy) const {
     curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(seconds));
 }
 
+// The idle work's clock runs over every exchange of the session: a sequence of short exchanges
+// (log-in, folder, size, sums, retrieval) keeps the window alive as one long one does.
+bool CurlDriver::KeepGoing(Clock::time_point now) {
+    if (now - lastIdle_ < kIdleStep)
+        return true;
+    const bool going = !wait_.idle || wait_.idle();
+    lastIdle_ = Clock::now();
+    return going;
+}
+
 void CurlDriver::CloseConnections() {
     if (multi_)
         curl_multi_cleanup(multi_);
@@ -59,7 +79,6 @@ Outcome CurlDriver::Perform(CURL* easy) {
     Touch();
     periodStart_ = lastByte_;
     periodBytes_ = 0;
-    auto lastIdle = Clock::now();
     Outcome outcome;
     for (;;) {
         int running = 0;
@@ -78,14 +97,12 @@ Outcome CurlDriver::Perform(CURL* easy) {
             outcome.ending = Ending::Slow;
             break;
         }
-        if (now - lastIdle >= kIdleStep) {
-            if (wait_.idle && !wait_.idle()) {
-                outcome.ending = Ending::Stopped;
-                break;
-            }
-            lastIdle = Clock::now();
+        if (!KeepGoing(now)) {
+            outcome.ending = Ending::Stopped;
+            break;
         }
-        curl_multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
+        if (const int poll = PollMilliseconds(multi_); poll > 0)
+            curl_multi_poll(multi_, nullptr, 0, poll, nullptr);
     }
     // Removing a transfer that has not finished closes its connection.
     curl_multi_remove_handle(multi_, easy);

@@ -39,12 +39,15 @@ public:
 private:
     // Whether the bytes moved over the last full stall period fall below the lowest speed.
     bool TooSlow(CURL* easy, std::chrono::steady_clock::time_point now);
+    // Runs the idle work when its time has come; false when it asks to stop.
+    bool KeepGoing(std::chrono::steady_clock::time_point now);
 
     NetworkWait wait_;
     CURLM* multi_;
     std::chrono::steady_clock::time_point lastByte_;
     std::chrono::steady_clock::time_point periodStart_;
     std::int64_t periodBytes_ = 0;
+    std::chrono::steady_clock::time_point lastIdle_;
 };
 
 } // namespace olv::platform::curl

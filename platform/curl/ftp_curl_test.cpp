@@ -270,6 +270,27 @@ TEST_F(CurlFtpNoSizeTest, ServerWithoutSizeStillDelivers) {
     EXPECT_EQ(ReadLocal(folder / "pacote.zip"), server.Read(kFolder + "/pacote.zip"));
 }
 
+// A distant server: each command is handled 15 ms after it arrives.
+class CurlFtpSlowRepliesTest : public CurlFtpTest {
+protected:
+    CurlFtpSlowRepliesTest() : CurlFtpTest({"--reply-delay", "0.015"}) {}
+};
+
+// Log-in, folder and size are many short exchanges, none long enough on its own to call the
+// idle work: the session keeps it going over all of them together.
+TEST_F(CurlFtpSlowRepliesTest, ASequenceOfShortExchangesKeepsTheIdleWorkGoing) {
+    server.Put(kFolder + "/pacote.zip", Binary(1000));
+    IdleWork idle;
+    auto session = client.NewSession(idle.Wait(std::chrono::seconds(30), std::chrono::seconds(30)));
+    ASSERT_TRUE(session->Connect(Login()).ok);
+    ASSERT_TRUE(session->ChangeDir(kFolder).ok);
+    ASSERT_TRUE(session->Size("pacote.zip"));
+    // Log-in, folder and size take seven replies of 15 ms or more: over the 50 ms after which
+    // the idle work is due, each far under it.
+    ASSERT_GE(server.Commands().size(), 7u);
+    EXPECT_GT(idle.calls, 0);
+}
+
 // A server that stops answering in the middle of a session.
 class CurlFtpSilentTest : public CurlFtpTest {
 protected:

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,37 +16,53 @@
 namespace olv::platform::posix {
 namespace {
 
-std::string ReadFirstLine(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 std::string BaseName(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool IsZombie(const std::string& procDir) {
-    const std::string stat = ReadFirstLine(procDir + "/stat");
-    const auto paren = stat.rfind(')');
-    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z';
+// Reads a small file of one process's folder with three system calls and no buffering: a pass
+// over /proc reads one for every process, and a wait makes a pass every second.
+std::string ReadSmall(int procFolder, const std::string& path) {
+    const int fd = ::openat(procFolder, path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string bytes(4096, '\0');
+    const ssize_t got = ::read(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
 }
 
-// The kernel cuts comm to 15 characters; recover the full name from the command line.
-std::string ProcessName(const std::string& procDir) {
-    std::string name = ReadFirstLine(procDir + "/comm");
-    if (name.size() < 15)
-        return name;
-    std::ifstream in(procDir + "/cmdline", std::ios::binary);
-    std::string argument;
-    while (std::getline(in, argument, '\0')) {
-        const std::string base = BaseName(argument);
-        if (base.size() > name.size() && base.compare(0, name.size(), name) == 0)
+// The name cut to 15 characters and the state, both from the one line of "stat":
+// "pid (name) S ...", where the name itself may hold blanks and parentheses.
+struct StatLine {
+    std::string name;
+    char state = '?';
+};
+
+StatLine ReadStat(int procFolder, const std::string& pid) {
+    const std::string stat = ReadSmall(procFolder, pid + "/stat");
+    const auto open = stat.find('(');
+    const auto close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return {};
+    return {stat.substr(open + 1, close - open - 1), close + 2 < stat.size() ? stat[close + 2] : '?'};
+}
+
+// The kernel cuts the name to 15 characters; the full one comes from the command line.
+std::string FullName(int procFolder, const std::string& pid, const std::string& cut) {
+    if (cut.size() < 15)
+        return cut;
+    const std::string line = ReadSmall(procFolder, pid + "/cmdline");
+    for (std::size_t at = 0; at < line.size();) {
+        const auto end = std::min(line.find('\0', at), line.size());
+        const std::string base = BaseName(line.substr(at, end - at));
+        if (base.size() > cut.size() && base.compare(0, cut.size(), cut) == 0)
             return base;
+        at = end + 1;
     }
-    return name;
+    return cut;
 }
 
 bool HasFolder(const std::string& file) {
@@ -120,16 +135,15 @@ std::vector<ProcessEntry> PosixProcesses::SnapshotWithIds() {
     DIR* proc = ::opendir("/proc");
     if (!proc)
         return entries;
+    const int procFolder = ::dirfd(proc);
     while (const dirent* entry = ::readdir(proc)) {
         const std::string pid = entry->d_name;
         if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); }))
             continue;
-        const std::string dir = "/proc/" + pid;
-        if (IsZombie(dir))
+        const StatLine stat = ReadStat(procFolder, pid);
+        if (stat.state == 'Z' || stat.name.empty())
             continue;
-        std::string name = ProcessName(dir);
-        if (!name.empty())
-            entries.push_back({std::move(name), std::stol(pid)});
+        entries.push_back({FullName(procFolder, pid, stat.name), std::stol(pid)});
     }
     ::closedir(proc);
     return entries;

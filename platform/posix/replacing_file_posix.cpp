@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::size_t kGathered = 1024 * 1024;
 constexpr std::size_t kDirect = 32 * 1024;
+// Started on its way to the disk in pieces of this size: large enough for the disk to write
+// them in long runs, small enough that the last one costs little at the end.
+constexpr std::int64_t kWriteBehindBytes = 8 * 1024 * 1024;
 
 Status FromErrno() {
     return posix::ErrnoStatus(errno);
@@ -119,6 +122,18 @@ bool SyncFile(const std::string& path) {
     return synced;
 }
 
+// Starts a closed file's data on its way to the disk without waiting for it; Publish syncs
+// and reports.
+void StartWriting([[maybe_unused]] const std::string& path) {
+#if defined(SYNC_FILE_RANGE_WRITE)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+#endif
+}
+
 // Gives a finished file its name only when no file has it: in one step where the file system
 // can, else as a second link, which fails just the same when the name is taken.
 int PublishNew(const std::string& from, const std::string& to) {
@@ -157,6 +172,7 @@ Status ReplacingFile::Create(const std::string& target, const FileStamp& stamp) 
             return failed;
         }
         handle_ = fd;
+        written_ = writtenBehind_ = 0;
         target_ = target;
         temporary_ = std::move(name);
         stamp_ = stamp;
@@ -167,14 +183,29 @@ Status ReplacingFile::Create(const std::string& target, const FileStamp& stamp) 
 
 Status ReplacingFile::Write(const char* data, std::size_t size) {
     if (pending_.empty() && size >= kDirect)
-        return WriteAll(static_cast<int>(handle_), data, size);
+        return WrittenOut(WriteAll(static_cast<int>(handle_), data, size), size);
     pending_.insert(pending_.end(), data, data + size);
     return pending_.size() >= kGathered ? Flush() : Status::Ok();
 }
 
 Status ReplacingFile::Flush() {
     const Status written = WriteAll(static_cast<int>(handle_), pending_.data(), pending_.size());
+    const std::size_t size = pending_.size();
     pending_.clear();
+    return WrittenOut(written, size);
+}
+
+// Counts what reached the file and, for a file written behind, starts the data written since
+// the last piece on its way to the disk without waiting for it.
+Status ReplacingFile::WrittenOut(Status written, std::size_t size) {
+    written_ += static_cast<std::int64_t>(size);
+#if defined(SYNC_FILE_RANGE_WRITE)
+    if (written && writeBehind_ && written_ - writtenBehind_ >= kWriteBehindBytes) {
+        (void)::sync_file_range(static_cast<int>(handle_), writtenBehind_, written_ - writtenBehind_,
+                                SYNC_FILE_RANGE_WRITE); // only a head start: the commit's sync reports
+        writtenBehind_ = written_;
+    }
+#endif
     return written;
 }
 
@@ -238,15 +269,17 @@ Replacements::~Replacements() {
         ::unlink(waiting.temporary.c_str());
 }
 
+// Only the waiting files' own data is started: a sync of the whole file system would also wait
+// for whatever else the machine is writing, which on a busy disk costs more than the extraction.
 void Replacements::WriteOut() {
-    std::string any;
+    std::vector<std::string> starting;
     {
         std::lock_guard lock(mutex_);
-        if (waiting_.empty())
-            return;
-        any = waiting_.back().temporary;
+        for (; writtenOut_ < waiting_.size(); ++writtenOut_)
+            starting.push_back(waiting_[writtenOut_].temporary);
     }
-    (void)SyncFileSystem(any); // Publish syncs again and reports
+    for (const std::string& temporary : starting)
+        StartWriting(temporary);
 }
 
 std::vector<std::pair<std::size_t, Status>> Replacements::Publish(unsigned threads) {
@@ -254,6 +287,7 @@ std::vector<std::pair<std::size_t, Status>> Replacements::Publish(unsigned threa
     {
         std::lock_guard lock(mutex_);
         waiting.swap(waiting_);
+        writtenOut_ = 0;
     }
     std::vector<std::pair<std::size_t, Status>> outcomes;
     if (waiting.empty())

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace olv::platform {
 namespace {
@@ -50,6 +51,28 @@ TEST_F(CommitSafeTest, AFileThatReplacesAnOlderOneIsOnTheDiskWhenItTakesItsName)
     // A new name is given at once; nothing of the temporary files stays.
     ASSERT_TRUE(Write("nova.dll", 4096, 'n', &ReplacingFile::CommitSafe));
     EXPECT_EQ(Names(), (std::vector<std::string>{"nova.dll", "programa.exe"}));
+}
+
+// A large file started on its way to the disk piece by piece while it is written arrives whole,
+// whatever the sizes of the writes, and replaces the older file as any other does.
+TEST_F(CommitSafeTest, AFileWrittenBehindArrivesWholeAndReplacesTheOlderOne) {
+    fs::create_directories(folder);
+    ASSERT_TRUE(Write("pacote.zip", 1 << 20, 'a', &ReplacingFile::Commit));
+    std::string data(21 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 7 + i / 4099);
+    ReplacingFile file;
+    ASSERT_TRUE(file.Create((folder / "pacote.zip").string()));
+    file.WriteBehind();
+    for (std::size_t at = 0, piece = 16384; at < data.size(); at += piece, piece = piece == 16384 ? 3 << 20 : 16384)
+        ASSERT_TRUE(file.Write(data.data() + at, std::min(piece, data.size() - at)));
+    ASSERT_TRUE(file.CommitSafe());
+    const auto waits = test::WaitsForTheDisk(folder / "pacote.zip");
+    EXPECT_NE(waits, std::optional<bool>(true));
+    std::ifstream in(folder / "pacote.zip", std::ios::binary);
+    const std::string arrived((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(arrived == data);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"pacote.zip"}));
 }
 
 TEST_F(CommitSafeTest, AFolderIsFlushedOrSaysWhyNot) {

@@ -1,0 +1,34 @@
+#include "transfer/extraction_workers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace olv::transfer {
+namespace {
+
+// The work ends only once the window's events have run a few times: it returns at all only if
+// they run while it goes on.
+TEST(WhilePumpingTest, EventsRunWhileTheWorkWaits) {
+    std::atomic<int> pumps{0};
+    bool worked = false;
+    WhilePumping(
+        [&] {
+            while (pumps < 3)
+                std::this_thread::yield();
+            worked = true;
+        },
+        std::chrono::milliseconds(1), [&] { ++pumps; });
+    EXPECT_TRUE(worked);
+    EXPECT_GE(pumps, 3);
+}
+
+TEST(WhilePumpingTest, EventsAlreadyWaitingRunBeforeTheWork) {
+    std::atomic<int> pumps{0};
+    int pumpsSeenByWork = -1;
+    WhilePumping([&] { pumpsSeenByWork = pumps; }, std::chrono::milliseconds(1000), [&] { ++pumps; });
+    EXPECT_EQ(pumpsSeenByWork, 1);
+}
+
+} // namespace
+} // namespace olv::transfer
