@@ -12,20 +12,20 @@ namespace {
 const wchar_t* const kStandIn = L"Tahoma";
 constexpr int kDesignDpi = 96;
 
+// Windows' callbacks are stdcall on 32-bit Windows: a named function, not a lambda.
+int CALLBACK NoteOutlineFont(const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM result) {
+    if (type & TRUETYPE_FONTTYPE)
+        *reinterpret_cast<bool*>(result) = true;
+    return 1;
+}
+
 bool OutlineFontInstalled(const std::wstring& name) {
     LOGFONTW wanted{};
     wanted.lfCharSet = DEFAULT_CHARSET;
     wcsncpy(wanted.lfFaceName, name.c_str(), LF_FACESIZE - 1);
     bool found = false;
     HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(
-        screen, &wanted,
-        [](const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM result) -> int {
-            if (type & TRUETYPE_FONTTYPE)
-                *reinterpret_cast<bool*>(result) = true;
-            return 1;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
+    EnumFontFamiliesExW(screen, &wanted, NoteOutlineFont, reinterpret_cast<LPARAM>(&found), 0);
     ReleaseDC(nullptr, screen);
     return found;
 }

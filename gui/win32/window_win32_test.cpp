@@ -70,7 +70,7 @@ class DuringRun {
 public:
     explicit DuringRun(std::function<void()> action) {
         current_ = std::move(action);
-        timer_ = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { current_(); });
+        timer_ = SetTimer(nullptr, 0, 10, Tick);
     }
     ~DuringRun() {
         KillTimer(nullptr, timer_);
@@ -80,6 +80,9 @@ public:
     DuringRun& operator=(const DuringRun&) = delete;
 
 private:
+    // stdcall, as 32-bit Windows calls its timers.
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { current_(); }
+
     static inline std::function<void()> current_;
     UINT_PTR timer_;
 };
