@@ -79,8 +79,15 @@ std::string VersionText() {
     return std::string("Instalador Olvaxen ") + model::kProgramVersion + "\n";
 }
 
-std::string HelpText() {
-    return R"(Uso: instalador [opções]
+std::string ProgramNameForHelp(const std::string& started) {
+    const std::string name = started.substr(started.find_last_of("/\\") + 1);
+    if (name.empty())
+        return "instalador";
+    return name.find(' ') == std::string::npos ? name : '"' + name + '"';
+}
+
+std::string HelpText(const std::string& program) {
+    return "Uso: " + program + R"( [opções]
 
 Sem --unattended, abre a janela do Instalador Olvaxen com os campos e caixas preenchidos
 pelas opções; nada começa antes de pressionar "Instalar". Sem tela, use --unattended.

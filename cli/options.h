@@ -39,7 +39,11 @@ struct Options {
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 // The first option given that only the unattended mode takes ("--press"); empty when none.
 std::string UnattendedOnlyOption(const Options& options);
-std::string HelpText();
+// The help for the program as it was started (`program`: its name as the help shows it).
+std::string HelpText(const std::string& program = "instalador");
+// The name the help shows for the program started as `started` (its path or name as typed):
+// the file name alone, quoted when it holds a blank; "instalador" when unknown.
+std::string ProgramNameForHelp(const std::string& started);
 std::string VersionText();
 
 } // namespace olv::cli

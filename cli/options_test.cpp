@@ -51,5 +51,21 @@ TEST(OptionsTest, ControlCharactersInAValueAreRefused) {
     EXPECT_EQ(error, "opção desconhecida: --?]0;x?");
 }
 
+TEST(OptionsTest, TheHelpNamesTheProgramAsItWasStarted) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/opt/olvaxen/instalador", "instalador"},
+        {"./build/instalador", "instalador"},
+        {"C:\\Instalação\\Instalador Olvaxen.exe", "\"Instalador Olvaxen.exe\""},
+        {"Instalador Olvaxen", "\"Instalador Olvaxen\""},
+        {"i.exe", "i.exe"},
+        {"Z:\\olv\\i", "i"},
+        {"", "instalador"},
+    };
+    for (const auto& [started, shown] : cases) {
+        EXPECT_EQ(ProgramNameForHelp(started), shown) << started;
+        EXPECT_EQ(HelpText(ProgramNameForHelp(started)).rfind("Uso: " + shown + " [opções]\n", 0), 0u) << started;
+    }
+}
+
 } // namespace
 } // namespace olv::cli

@@ -65,6 +65,10 @@ void FetchAndExtract(model::InstallView& form, const Package& package) {
     const std::string folder = root + package.fetchFolder;
     const bool fetched = transfer::getFileFtp(form, package.ftpFolder, folder, package.file);
     form.Log(fetched ? package.fetchedLine : package.failedLine);
+    // A stop asked for during the download ends the step here, before an older package is
+    // extracted over the installation.
+    if (form.Abandoning())
+        return;
 
     // A package left by an earlier run is extracted all the same.
     const std::string zip = folder + package.file;

@@ -3,7 +3,9 @@
 #include "install/packages.h"
 #include "install/steps.h"
 
+#include "tests/support/ftp_server.h"
 #include "tests/support/install_support.h"
+#include "tests/support/test_archive.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -130,6 +132,37 @@ TEST_F(PackagesTest, RegistrationsWithoutAToolOnThisHostAreSkippedQuietly) {
     sandbox_.Rebuild();
     LibrariesStep(Form());
     EXPECT_EQ("*** Download olvaxen\\install\\libs.zip  Não encontrado", Log().back());
+}
+
+// Ctrl+C while a package downloads ends the step there: the older package that an earlier run
+// left is not extracted over the programs, and nothing is verified.
+TEST(PackagesStopTest, AStopDuringTheDownloadEndsTheStepBeforeTheExtraction) {
+    test::FtpServer server;
+    test::FormSandbox sandbox;
+    server.Configure(sandbox.drives.settings);
+    server.Put("/www/olvaxen/publico/programas/olvaxen.zip", std::string(8 * 1024 * 1024, 'n'));
+    server.PublishSums("/www/olvaxen/publico/programas");
+    sandbox.Rebuild();
+    std::filesystem::create_directories(sandbox.drives.Host("C:\\olvaxen\\install"));
+    test::WriteZip(sandbox.drives.Host("C:\\olvaxen\\install\\olvaxen.zip"), {{"olvaxen.exe", "anterior"}});
+    struct StoppingHost : test::RecordingHost {
+        model::FormModel* form = nullptr;
+        // The stop comes once the data flows: the gauge has taken the file's size.
+        void ProcessMessages() override {
+            if (form->Gauge1.MaxValue() > 1000000)
+                form->RequestStop("Ctrl+C");
+        }
+    } host;
+    model::FormModel form(model::Services{sandbox.os->Services(), host, sandbox.drives.settings});
+    host.form = &form;
+    PackagesOfStep(form, 8);
+    Lines lines;
+    for (const auto& line : form.RichEdit1.log.Lines())
+        lines.push_back(line.text);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "*** olvaxen.zip Não Concluído");
+    EXPECT_FALSE(std::filesystem::exists(sandbox.drives.Host("C:\\olvaxen\\exe\\olvaxen.exe")));
+    EXPECT_FALSE(std::filesystem::exists(sandbox.drives.Host("C:\\olvaxen\\olvaxen.exe")));
 }
 
 } // namespace

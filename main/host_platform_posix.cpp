@@ -53,6 +53,11 @@ std::unique_ptr<SystemInfo> MakeSystemInfo(const Settings& settings) {
     return std::make_unique<posix::PosixSystemInfo>(settings);
 }
 
+// The arguments' bytes as given: UTF-8 text on this host.
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
 // Every folder of this host comes from the settings file.
 void CompleteSettings(Settings&) {}
 

@@ -1,6 +1,7 @@
 // The composition root of the Windows build: every platform interface gets its backend here.
 #include "platform/host_platform.h"
 #include "platform/odbc/database_unixodbc.h"
+#include "platform/win32/arguments_win32.h"
 #include "platform/win32/clock_win32.h"
 #include "platform/win32/files_win32.h"
 #include "platform/win32/ftp_wininet.h"
@@ -51,6 +52,10 @@ std::unique_ptr<HostPlatform> MakeHostPlatform(const Settings&) {
 
 std::unique_ptr<SystemInfo> MakeSystemInfo(const Settings&) {
     return std::make_unique<win32::Win32SystemInfo>();
+}
+
+std::vector<std::string> ProgramArguments(int, char**) {
+    return win32::CommandLineArguments();
 }
 
 void CompleteSettings(Settings& settings) {

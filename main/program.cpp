@@ -6,6 +6,7 @@
 #include "cli/form_options.h"
 #include "cli/options.h"
 #include "platform/host_platform.h"
+#include "platform/stdlib/host_path.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,10 +16,11 @@ namespace olv {
 namespace {
 
 // The settings file beside the program, or in the current folder when the program's path is unknown.
+// Paths are UTF-8 text: a folder named with accents must be found again.
 std::string DefaultSettingsFile(const std::string& program) {
     const std::filesystem::path folder =
-        program.empty() ? std::filesystem::current_path() : std::filesystem::path(program).parent_path();
-    return (folder / "instalador.ini").string();
+        program.empty() ? std::filesystem::current_path() : platform::stdlib::HostPath(program).parent_path();
+    return platform::stdlib::HostText(folder / "instalador.ini");
 }
 
 // Tests shorten the one-second passes of the waits; a real run never sets this.
@@ -53,12 +55,14 @@ gui::CommandLineChoices WindowChoices(const cli::Options& options) {
 int RunProgram(int argc, char** argv, const WindowFrontEnd& window_front_end) {
     cli::Options options;
     std::string error;
-    if (!cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    const std::vector<std::string> words = platform::ProgramArguments(argc, argv);
+    const std::string started = words.empty() ? "" : words.front();
+    if (!cli::ParseOptions({words.begin() + (words.empty() ? 0 : 1), words.end()}, options, error)) {
         std::cerr << "instalador: " << error << "\nUse --help para ver as opções.\n";
         return cli::kUsage;
     }
     if (options.help || options.version) {
-        std::cout << (options.help ? cli::HelpText() : cli::VersionText());
+        std::cout << (options.help ? cli::HelpText(cli::ProgramNameForHelp(started)) : cli::VersionText());
         return cli::kCompleted;
     }
     const auto system = platform::MakeSystemInfo(Settings{});

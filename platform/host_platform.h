@@ -5,6 +5,8 @@
 #include "platform/settings.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace olv::platform {
 
@@ -24,5 +26,8 @@ void CompleteSettings(Settings& settings);
 // From now on a stop request does not end the program at once: it waits for
 // SystemInfo::PendingStop, so that a run can stop in order. A second request ends it at once.
 void CatchStopRequests();
+// The program's command line as UTF-8 text, the name it was started by first. Windows hands main() its arguments in
+// the ANSI code page, which loses every letter outside it; its wide command line is read instead.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 } // namespace olv::platform

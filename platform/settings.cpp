@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include "platform/stdlib/host_path.h"
 #include "text/encoding.h"
 #include "text/names.h"
 #include "text/paths.h"
@@ -15,10 +16,10 @@ namespace {
 
 // Host folders may be given relative to the settings file.
 std::string HostFolder(const std::string& value, const std::string& settingsFile) {
-    std::filesystem::path folder(value);
+    std::filesystem::path folder = platform::stdlib::HostPath(value);
     if (folder.is_relative())
-        folder = std::filesystem::absolute(std::filesystem::path(settingsFile).parent_path() / folder);
-    return folder.lexically_normal().string();
+        folder = std::filesystem::absolute(platform::stdlib::HostPath(settingsFile).parent_path() / folder);
+    return platform::stdlib::HostText(folder.lexically_normal());
 }
 
 // A mistake in the file, without its place; Line() adds the file and the line number.
@@ -237,13 +238,14 @@ Result<Settings> ParseSettings(std::string_view text, const std::string& path) {
 
 Result<Settings> LoadSettings(const std::string& path) {
     std::error_code error;
-    const auto kind = std::filesystem::status(path, error).type();
+    // UTF-8 text, never the narrow code page: the program's folder may have accents.
+    const auto kind = std::filesystem::status(platform::stdlib::HostPath(path), error).type();
     if (kind == std::filesystem::file_type::not_found)
         return Status::Error(ErrorKind::NotFound, "Arquivo de configurações não encontrado: " + path);
     // A folder or a pipe would read as nothing, or wait for a writer for ever.
     if (kind != std::filesystem::file_type::regular)
         return Status::Error("Arquivo de configurações não é um arquivo comum: " + path);
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(platform::stdlib::HostPath(path), std::ios::binary);
     if (!in)
         return Status::Error(ErrorKind::Denied, "Arquivo de configurações não pôde ser lido: " + path);
     std::ostringstream bytes;

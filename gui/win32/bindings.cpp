@@ -163,6 +163,18 @@ HWND Bindings::Label(model::Label& model, HWND parent, RECT area, DWORD align) {
     return label;
 }
 
+HWND Bindings::OneLineLabel(model::Label& model, HWND parent, RECT area, DWORD align) {
+    HWND label = Make(L"STATIC", SS_NOTIFY | SS_NOPREFIX | align, parent, area);
+    const int width = area.right - area.left;
+    // After the model's own font is set: this one takes its place.
+    Bind(model, label, [this, label, &model, width] {
+        SetText(label, model.Caption());
+        const HFONT font = look_.FontFitting(model.font, Wide(model.Caption()), width);
+        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    });
+    return label;
+}
+
 HWND Bindings::Edit(model::Edit& model, HWND parent, RECT area) {
     HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | ES_AUTOHSCROLL, area.left,

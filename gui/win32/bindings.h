@@ -28,6 +28,9 @@ public:
     HWND RadioGroup(model::RadioGroup& model, HWND parent, RECT area);
     HWND Gauge(model::Gauge& model, HWND parent, RECT area);
     HWND ListBox(model::ListBox& model, HWND parent, RECT area);
+    // A label whose caption always shows whole on one line: its font is made smaller where the
+    // face drawn is wider than the one asked for.
+    HWND OneLineLabel(model::Label& model, HWND parent, RECT area, DWORD align);
     HWND Panel(model::Panel& model, HWND parent, RECT area);
 
     // Binds a window made elsewhere; `refresh` redraws what is particular to that kind of

@@ -7,20 +7,17 @@
 namespace olv::winui {
 namespace {
 
-constexpr int kGap = 3; // between the list and the button that toggles it
+constexpr int kGap = 3;     // between the list and the button that toggles it
+constexpr int kColumns = 2; // as many as the other window's list has
 
 } // namespace
 
 CheckListView::CheckListView(model::CheckListBox& model, HWND parent) : model_(model) {
+    // The list view's own columns run top to bottom, then left to right, and hold only whole rows.
     window_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                              WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | LVS_REPORT | LVS_NOCOLUMNHEADER |
-                                  LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                              0, 0, 10, 10, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+                              WS_CHILD | WS_CLIPSIBLINGS | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0, 10, 10,
+                              parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     ListView_SetExtendedListViewStyle(window_, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    LVCOLUMNW column{};
-    column.mask = LVCF_WIDTH;
-    column.cx = 400;
-    ListView_InsertColumn(window_, 0, &column);
 }
 
 void CheckListView::Place(RECT panel, RECT toggle) {
@@ -28,7 +25,17 @@ void CheckListView::Place(RECT panel, RECT toggle) {
     const RECT below{panel.left + 2, toggle.bottom + kGap, panel.right - 2, panel.bottom - 2};
     const RECT& area = above.bottom - above.top >= below.bottom - below.top ? above : below;
     MoveWindow(window_, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
-    ListView_SetColumnWidth(window_, 0, area.right - area.left - GetSystemMetrics(SM_CXVSCROLL) - 4);
+    RECT inside;
+    GetClientRect(window_, &inside);
+    ListView_SetColumnWidth(window_, 0, (inside.right - inside.left) / kColumns);
+}
+
+void CheckListView::RedrawUnder() {
+    const HWND parent = GetParent(window_);
+    RECT area;
+    GetWindowRect(window_, &area);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+    RedrawWindow(parent, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void CheckListView::Refresh() {
@@ -51,6 +58,8 @@ void CheckListView::Refresh() {
     }
     if (model_.Visible())
         SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    else
+        RedrawUnder(); // the panel's labels do not repaint themselves where the list was
     refreshing_ = false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The check list: one row with a tick box per item. When shown it lies in front of the lower
-// panel's other controls, over the larger part of the panel above or below the button that
-// shows and hides it, so that button stays reachable.
+// The check list: a tick box per item, in two columns filled one after the other, as the other
+// window shows it. When shown it lies in front of the lower panel's other controls, over the
+// larger part of the panel above or below the button that shows and hides it, so that button
+// stays reachable; when hidden, what lay under it is drawn again.
 #include "model/controls.h"
 #include "platform/win32/windows_api.h"
 
@@ -19,6 +20,8 @@ public:
     void Notified(const NMHDR& header);
 
 private:
+    void RedrawUnder();
+
     model::CheckListBox& model_;
     HWND window_;
     bool refreshing_ = false;

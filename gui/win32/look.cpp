@@ -2,12 +2,22 @@
 
 #include "platform/win32/wide.h"
 
+#include <algorithm>
+
 namespace olv::winui {
 namespace {
 
 // Where the window's outline font is not installed (the old faces under Wine), one that every
 // system has stands in; the original's condensed faces need a narrow one.
 const wchar_t* const kStandIn = L"Tahoma";
+constexpr int kDesignDpi = 96;
+
+// Windows' callbacks are stdcall on 32-bit Windows: a named function, not a lambda.
+int CALLBACK NoteOutlineFont(const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM result) {
+    if (type & TRUETYPE_FONTTYPE)
+        *reinterpret_cast<bool*>(result) = true;
+    return 1;
+}
 
 bool OutlineFontInstalled(const std::wstring& name) {
     LOGFONTW wanted{};
@@ -15,19 +25,30 @@ bool OutlineFontInstalled(const std::wstring& name) {
     wcsncpy(wanted.lfFaceName, name.c_str(), LF_FACESIZE - 1);
     bool found = false;
     HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(
-        screen, &wanted,
-        [](const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM result) -> int {
-            if (type & TRUETYPE_FONTTYPE)
-                *reinterpret_cast<bool*>(result) = true;
-            return 1;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
+    EnumFontFamiliesExW(screen, &wanted, NoteOutlineFont, reinterpret_cast<LPARAM>(&found), 0);
     ReleaseDC(nullptr, screen);
     return found;
 }
 
+int ScreenDpi() {
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int value = GetDeviceCaps(screen, LOGPIXELSX);
+        ReleaseDC(nullptr, screen);
+        return value > 0 ? value : kDesignDpi;
+    }();
+    return dpi;
+}
+
 } // namespace
+
+int Scaled(int length) {
+    return MulDiv(length, ScreenDpi(), kDesignDpi);
+}
+
+int Unscaled(int pixels) {
+    return MulDiv(pixels, kDesignDpi, ScreenDpi());
+}
 
 std::optional<COLORREF> OwnColor(model::Rgb color) {
     if (color == model::kDefaultColor || color == model::kWindowText)
@@ -74,6 +95,29 @@ HFONT Look::Font(const model::FontStyle& style) {
         CreateFontW(height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic, FALSE, FALSE, DEFAULT_CHARSET,
                     OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
     fonts_.emplace(key, font);
+    return font;
+}
+
+HFONT Look::FontFitting(model::FontStyle style, const std::wstring& text, int width) {
+    constexpr int kSmallest = 6;
+    HDC screen = GetDC(nullptr);
+    HFONT font = Font(style);
+    for (;;) {
+        const HGDIOBJ old = SelectObject(screen, font);
+        RECT line{0, 0, 0, 0};
+        DrawTextW(screen, text.c_str(), static_cast<int>(text.size()), &line,
+                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(screen, &metrics);
+        SelectObject(screen, old);
+        // An italic face leans past its advance by up to its overhang (or about a character's slant).
+        const int lean = style.italic ? std::max<int>(metrics.tmOverhang, metrics.tmAveCharWidth / 2) : 0;
+        if (line.right + lean <= width || style.points <= kSmallest)
+            break;
+        --style.points;
+        font = Font(style);
+    }
+    ReleaseDC(nullptr, screen);
     return font;
 }
 

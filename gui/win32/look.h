@@ -17,6 +17,12 @@ std::optional<COLORREF> OwnColor(model::Rgb color);
 COLORREF ToColorRef(model::Rgb color);
 // The installed outline font of that name, or the one that stands in for it.
 std::wstring InstalledFace(const std::string& name);
+// The window is laid out in the pixels of a 96-DPI screen; on a denser screen every length
+// grows with the screen's DPI (read once: the program follows the system's DPI), so the window
+// keeps its proportions and is drawn sharp, not stretched.
+int Scaled(int length);
+// A length of the screen back in 96-DPI pixels.
+int Unscaled(int pixels);
 // Tooltip lines become one text with line breaks.
 std::wstring JoinLines(const std::vector<std::string>& lines);
 
@@ -28,6 +34,9 @@ public:
     Look& operator=(const Look&) = delete;
 
     HFONT Font(const model::FontStyle& style);
+    // The font of `style`, a point smaller at a time until `text` fits on one line of `width`
+    // pixels: the face drawn may be wider than the one asked for.
+    HFONT FontFitting(model::FontStyle style, const std::wstring& text, int width);
     HBRUSH Brush(COLORREF color);
 
 private:

@@ -43,7 +43,8 @@ MainWindow* Owner(HWND window) {
 
 HWND MakePage(HWND parent, MainWindow* owner) {
     HWND page = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                                0, kClientArea.cx, kClientArea.cy, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                0, Scaled(kClientArea.cx), Scaled(kClientArea.cy), parent, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
     return page;
 }
@@ -52,7 +53,7 @@ HWND MakePage(HWND parent, MainWindow* owner) {
 
 MainWindow::MainWindow(app::TForm1& form, Win32Host& host) : form_(form), host_(host), flow_(form) {
     RegisterClasses(WindowProcedure, PageProcedure);
-    RECT frame{0, 0, kClientArea.cx, kClientArea.cy};
+    RECT frame{0, 0, Scaled(kClientArea.cx), Scaled(kClientArea.cy)};
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, platform::win32::Wide(form_.caption).c_str(), style,
@@ -67,7 +68,8 @@ MainWindow::MainWindow(app::TForm1& form, Win32Host& host) : form_(form), host_(
     bindings_ = std::make_unique<Bindings>(form_, look_, tooltips_);
 
     tabs_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0,
-                            kClientArea.cx, kClientArea.cy, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+                            Scaled(kClientArea.cx), Scaled(kClientArea.cy), window_, nullptr, GetModuleHandleW(nullptr),
+                            nullptr);
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(look_.Font(model::FontStyle{})), FALSE);
     const auto& captions = form_.PageControl1.Captions();
     for (size_t i = 0; i < captions.size(); ++i) {
@@ -77,7 +79,7 @@ MainWindow::MainWindow(app::TForm1& form, Win32Host& host) : form_(form), host_(
         item.pszText = caption.data();
         TabCtrl_InsertItem(tabs_, static_cast<int>(i), &item);
     }
-    RECT display{0, 0, kClientArea.cx, kClientArea.cy};
+    RECT display{0, 0, Scaled(kClientArea.cx), Scaled(kClientArea.cy)};
     TabCtrl_AdjustRect(tabs_, FALSE, &display);
     pages_.first = MakePage(window_, this);
     pages_.second = MakePage(window_, this);

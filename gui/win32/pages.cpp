@@ -5,6 +5,7 @@
 #include "gui/win32/pages.h"
 
 #include "gui/win32/check_list.h"
+#include "gui/win32/look.h"
 #include "gui/win32/pictures.h"
 
 #include <algorithm>
@@ -19,21 +20,22 @@ constexpr int kWaitLineBottom = 338; // the log starts here while the wait line 
 constexpr int kTransferBottom = 313; // and here otherwise
 constexpr int kRowHeight = 21;
 
+// Lengths here are those of a 96-DPI screen; the screen's own come out.
 RECT Box(int left, int top, int width, int height) {
-    return {left, top, left + width, top + height};
+    return {Scaled(left), Scaled(top), Scaled(left + width), Scaled(top + height)};
 }
 
 int Width(HWND window) {
     RECT area;
     GetClientRect(window, &area);
-    return area.right;
+    return Unscaled(area.right);
 }
 
 void Banner(app::TForm1& form, Bindings& b, HWND page, int width) {
     b.Fill(page, Box(4, 4, width - 8, 58), kBannerColor);
     b.SetBehind(form.Label20, kBannerColor);
     b.SetBehind(form.Label31, kBannerColor);
-    b.Label(form.Label20, page, Box(8, 6, width - 16, 34), SS_CENTER);
+    b.OneLineLabel(form.Label20, page, Box(8, 6, width - 16, 34), SS_CENTER);
     b.Label(form.Label31, page, Box(8, 42, width - 16, 16), SS_CENTER);
     b.Label(form.Label10, page, Box(4, 66, width - 8, 16), SS_CENTER);
 }
@@ -165,9 +167,9 @@ void BuildFirstPage(app::TForm1& form, Bindings& b, HWND page, Pages& pages) {
     const int kinds = (width - 18) * 4 / 7;
     b.RadioGroup(form.RadioGroup1, page, Box(6, 86, kinds, 30));
     b.RadioGroup(form.RadioGroup2, page, Box(12 + kinds, 86, width - 18 - kinds, 30));
-    SetPicture(b.Button(form.BitBtn1, page, Box(6, 122, 182, 60)), Picture::Confirm, 32);
+    SetPicture(b.Button(form.BitBtn1, page, Box(6, 122, 182, 60)), Picture::Confirm, Scaled(32));
     Shortcuts(form, b, page);
-    SetPicture(b.Button(form.BitBtn19, page, Box(width - 86, 154, 80, 28)), Picture::Close, 16);
+    SetPicture(b.Button(form.BitBtn19, page, Box(width - 86, 154, 80, 28)), Picture::Close, Scaled(16));
     Gauges(form, b, page, width);
     pages.log = std::make_unique<LogView>(form.RichEdit1, page, Box(4, kTransferBottom, width - 8, 100));
     b.Bind(
@@ -190,9 +192,13 @@ void BuildSecondPage(app::TForm1& form, Bindings& b, HWND page, Pages& pages) {
 
 void LayoutPages(app::TForm1& form, Bindings& b, Pages& pages, SIZE size) {
     const bool waiting = form.Label32.Visible() || form.BitBtn21.Visible();
-    const int top = waiting ? kWaitLineBottom : kTransferBottom;
-    MoveWindow(pages.log->Window(), 4, top, size.cx - 8, std::max(40L, size.cy - top - 4), TRUE);
-    MoveWindow(pages.lowerPanel, 4, 80, size.cx - 8, std::max(100L, size.cy - 84), TRUE);
+    const int top = Scaled(waiting ? kWaitLineBottom : kTransferBottom);
+    const int edge = Scaled(4);
+    MoveWindow(pages.log->Window(), edge, top, size.cx - 2 * edge, std::max<int>(Scaled(40), size.cy - top - edge),
+               TRUE);
+    const int panelTop = Scaled(80);
+    MoveWindow(pages.lowerPanel, edge, panelTop, size.cx - 2 * edge,
+               std::max<int>(Scaled(100), size.cy - panelTop - edge), TRUE);
     pages.checkList->Place(PlaceIn(pages.lowerPanel, pages.second), PlaceIn(b.WindowOf("BitBtn4"), pages.second));
 }
 

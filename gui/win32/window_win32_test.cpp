@@ -70,7 +70,7 @@ class DuringRun {
 public:
     explicit DuringRun(std::function<void()> action) {
         current_ = std::move(action);
-        timer_ = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { current_(); });
+        timer_ = SetTimer(nullptr, 0, 10, Tick);
     }
     ~DuringRun() {
         KillTimer(nullptr, timer_);
@@ -80,12 +80,21 @@ public:
     DuringRun& operator=(const DuringRun&) = delete;
 
 private:
+    // stdcall, as 32-bit Windows calls its timers.
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { current_(); }
+
     static inline std::function<void()> current_;
     UINT_PTR timer_;
 };
 
-// The window as it is drawn now, frame included, into a 24-bit BMP file.
-void SaveBitmap(HWND window, const std::string& path) {
+// The window as it is drawn now, frame included, as 24-bit rows from the bottom up; nothing is
+// drawn again for it.
+struct Picture {
+    BITMAPINFOHEADER header{};
+    std::string rows;
+};
+
+Picture Capture(HWND window) {
     RECT frame;
     GetWindowRect(window, &frame);
     const int width = frame.right - frame.left;
@@ -95,23 +104,30 @@ void SaveBitmap(HWND window, const std::string& path) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    HBITMAP picture = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, picture);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
     GdiFlush();
-    const DWORD rowBytes = static_cast<DWORD>((width * 3 + 3) & ~3);
+    const size_t rowBytes = static_cast<size_t>((width * 3 + 3) & ~3);
+    Picture picture{info.bmiHeader, std::string(static_cast<const char*>(bits), rowBytes * height)};
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, source);
+    return picture;
+}
+
+// The window as it is drawn now into a 24-bit BMP file.
+void SaveBitmap(HWND window, const std::string& path) {
+    const Picture picture = Capture(window);
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42;
     file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    file.bfSize = file.bfOffBits + rowBytes * static_cast<DWORD>(height);
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(picture.rows.size());
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(&file), sizeof(file));
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
-    out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(rowBytes) * height);
-    SelectObject(memory, old);
-    DeleteObject(picture);
-    DeleteDC(memory);
-    ReleaseDC(window, source);
+    out.write(reinterpret_cast<const char*>(&picture.header), sizeof(picture.header));
+    out.write(picture.rows.data(), static_cast<std::streamsize>(picture.rows.size()));
 }
 
 class Win32WindowTest : public ::testing::Test {
@@ -358,6 +374,76 @@ TEST_F(Win32WindowTest, FecharClosesWhenIdleWithoutAsking) {
     EXPECT_EQ(OpenMessageBox(), nullptr);
 }
 
+// How many lines the label's caption takes in the label's font and width, and whether they fit its height.
+struct CaptionLines {
+    int lines;
+    bool fits;
+};
+
+CaptionLines LinesOf(HWND label) {
+    RECT area;
+    GetClientRect(label, &area);
+    HDC dc = GetDC(label);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    const std::wstring caption = Wide(TextOf(label));
+    RECT drawn = area;
+    DrawTextW(dc, caption.c_str(), -1, &drawn, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    return {static_cast<int>((drawn.bottom - drawn.top) / metrics.tmHeight), drawn.bottom <= area.bottom};
+}
+
+// The banner's whole caption shows on one line, in the face that stands in for the one asked
+// for and in a wider one (here: the same face, larger).
+TEST_F(Win32WindowTest, TheBannerShowsItsWholeCaptionOnOneLine) {
+    Open();
+    HWND banner = Find("Label20");
+    EXPECT_EQ(TextOf(banner), "Instalação - Olvaxen Sistemas");
+    for (const int points : {20, 26, 32}) {
+        form->Label20.font.points = points;
+        form->Label20.SetCaption("");
+        form->Label20.SetCaption("Instalação - Olvaxen Sistemas");
+        PumpMessages();
+        const CaptionLines shown = LinesOf(banner);
+        EXPECT_EQ(shown.lines, 1) << points << " pt";
+        EXPECT_TRUE(shown.fits) << points << " pt";
+    }
+    form->Label20.font.points = 20;
+}
+
+// The window keeps its designed size on a 96-DPI screen and grows with a denser one, its fonts
+// with it (the program declares that it follows the screen's DPI, so nothing is stretched).
+TEST_F(Win32WindowTest, TheLayoutFollowsTheScreensDpi) {
+    Open();
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    if (const std::string expected = Environment("OLV_EXPECTED_DPI"); !expected.empty())
+        EXPECT_EQ(dpi, std::atoi(expected.c_str()));
+    RECT client;
+    GetClientRect(window->Handle(), &client);
+    EXPECT_EQ(client.right, MulDiv(450, dpi, 96));
+    EXPECT_EQ(client.bottom, MulDiv(534, dpi, 96));
+    RECT install;
+    GetWindowRect(Find("BitBtn1"), &install);
+    EXPECT_EQ(install.right - install.left, MulDiv(182, dpi, 96));
+    HWND edit = Find("Edit1");
+    TEXTMETRICW metrics{};
+    HDC dc = GetDC(edit);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    // 8 points of the field's font: 11 pixels at 96 DPI, 16 at 144.
+    EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, MulDiv(8, dpi, 72));
+    EXPECT_EQ(LinesOf(Find("Label20")).lines, 1);
+    Screenshot("dpi-" + std::to_string(dpi) + "-instalacao");
+    ShowTab(1);
+    Screenshot("dpi-" + std::to_string(dpi) + "-configuracoes");
+}
+
 // The check list lies over the lower panel, and the button that shows it stays free to hide it.
 TEST_F(Win32WindowTest, CheckListCoversTheLowerPanelAndItsButtonStaysReachable) {
     Open();
@@ -375,6 +461,49 @@ TEST_F(Win32WindowTest, CheckListCoversTheLowerPanelAndItsButtonStaysReachable) 
     Screenshot("checklist");
     Click(Find("BitBtn4"));
     EXPECT_FALSE(IsWindowVisible(list));
+}
+
+// Every item shows whole, in two columns filled one after the other, as in the other window.
+TEST_F(Win32WindowTest, CheckListShowsEveryItemWholeInTwoColumns) {
+    Open();
+    ShowTab(1);
+    Click(Find("BitBtn4"));
+    HWND list = Find("CheckListBox1");
+    RECT inside;
+    GetClientRect(list, &inside);
+    const int count = static_cast<int>(form->CheckListBox1.items.size());
+    const int rows = (count + 1) / 2;
+    std::vector<RECT> items(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        items[static_cast<size_t>(i)].left = LVIR_BOUNDS;
+        ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&items[static_cast<size_t>(i)])));
+        RECT whole;
+        EXPECT_TRUE(IntersectRect(&whole, &items[static_cast<size_t>(i)], &inside) &&
+                    EqualRect(&whole, &items[static_cast<size_t>(i)]))
+            << "item " << i << " is cut";
+    }
+    for (int i = 0; i < count; ++i) {
+        const RECT& item = items[static_cast<size_t>(i)];
+        const RECT& first = items[static_cast<size_t>(i < rows ? 0 : rows)];
+        EXPECT_EQ(item.left, first.left) << "item " << i;
+        EXPECT_EQ(item.top, items[static_cast<size_t>(i % rows)].top) << "item " << i;
+    }
+    EXPECT_GT(items[static_cast<size_t>(rows)].left, items[0].right - 1);
+    Click(Find("BitBtn4"));
+}
+
+// Hiding the list draws the panel's labels again where it lay, without a switch of tabs.
+TEST_F(Win32WindowTest, HiddenCheckListLeavesNothingBehind) {
+    Open();
+    ShowTab(1);
+    SetFocus(Find("BitBtn4")); // the focus frame stays where it is in both pictures
+    PumpMessages();
+    const Picture before = Capture(window->Handle());
+    Click(Find("BitBtn4"));
+    ASSERT_NE(Capture(window->Handle()).rows, before.rows);
+    Click(Find("BitBtn4"));
+    PumpMessages();
+    EXPECT_EQ(Capture(window->Handle()).rows, before.rows);
 }
 
 // A workstation's first installation of the programs and schemas, pressed in the real window.

@@ -23,6 +23,10 @@ using std::chrono::milliseconds;
 
 constexpr DWORD kBlock = 64 * 1024;
 
+// Every transfer goes to the server and leaves nothing in the user's internet cache: a cached
+// sums file could be stale, and a cached package fills the disk with a second copy.
+constexpr DWORD kBinaryUncached = FTP_TRANSFER_TYPE_BINARY | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
+
 HINTERNET Raw(const InternetHandle& handle) {
     return static_cast<HINTERNET>(handle.Get());
 }
@@ -48,7 +52,7 @@ void SetTimeout(HINTERNET handle, DWORD option, milliseconds value) {
 
 // A command without data; its reply is the last reply of the thread.
 bool Command(const Handles& h, const std::wstring& command) {
-    return ::FtpCommandW(Raw(h.connection), FALSE, FTP_TRANSFER_TYPE_BINARY, command.c_str(), 0, nullptr) != FALSE;
+    return ::FtpCommandW(Raw(h.connection), FALSE, kBinaryUncached, command.c_str(), 0, nullptr) != FALSE;
 }
 
 // "213 1234" -> 1234; -1 for any other reply.
@@ -144,7 +148,7 @@ Status SendFrom(Handles& h, const std::string& hostPath, CallActivity& activity,
 Status OpenAppend(Handles& h, const std::string& name, const std::string& server) {
     HINTERNET data = nullptr;
     ::SetLastError(ERROR_SUCCESS); // a call that gives no reason leaves it so
-    if (::FtpCommandW(Raw(h.connection), TRUE, FTP_TRANSFER_TYPE_BINARY, Wide("APPE " + name).c_str(), 0, &data)) {
+    if (::FtpCommandW(Raw(h.connection), TRUE, kBinaryUncached, Wide("APPE " + name).c_str(), 0, &data)) {
         h.transfer.Reset(data);
         return Status::Ok();
     }
@@ -155,7 +159,7 @@ Status OpenAppend(Handles& h, const std::string& name, const std::string& server
     Command(h, Wide("SIZE " + name));
     if (SizeOfReply(LastServerReply()) >= 0)
         return Status::Error(ErrorKind::Protocol, "O arquivo já existe no servidor");
-    data = ::FtpOpenFileW(Raw(h.connection), Wide(name).c_str(), GENERIC_WRITE, FTP_TRANSFER_TYPE_BINARY, 0);
+    data = ::FtpOpenFileW(Raw(h.connection), Wide(name).c_str(), GENERIC_WRITE, kBinaryUncached, 0);
     if (!data)
         return InternetStatus(::GetLastError(), server);
     h.transfer.Reset(data);
@@ -245,7 +249,7 @@ public:
                 if (from > 0 && (!Command(h, L"TYPE I") || !Command(h, Wide("REST " + std::to_string(from)))))
                     return InternetStatus(::GetLastError(), server);
                 const HINTERNET file =
-                    ::FtpOpenFileW(Raw(h.connection), Wide(name).c_str(), GENERIC_READ, FTP_TRANSFER_TYPE_BINARY, 0);
+                    ::FtpOpenFileW(Raw(h.connection), Wide(name).c_str(), GENERIC_READ, kBinaryUncached, 0);
                 if (!file)
                     return InternetStatus(::GetLastError(), server);
                 h.transfer.Reset(file);

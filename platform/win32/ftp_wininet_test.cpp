@@ -1,13 +1,19 @@
 // FTP and HTTP through WinINet against the FTP fixture on 127.0.0.1 (tests/windows/
 // with_ftp_fixture.sh starts it and says where through the environment).
+#include "platform/win32/windows_api.h"
+
 #include "platform/win32/ftp_wininet.h"
 #include "platform/win32/http_wininet.h"
+#include "platform/win32/wide.h"
 #include "tests/windows/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace olv::platform::win32 {
@@ -16,6 +22,19 @@ namespace {
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// Every file under the user's internet cache, by name and size.
+std::vector<std::pair<std::string, std::uintmax_t>> CachedFiles() {
+    wchar_t folder[MAX_PATH] = {};
+    std::vector<std::pair<std::string, std::uintmax_t>> files;
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_INTERNET_CACHE, nullptr, 0, folder)))
+        return files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error))
+            files.emplace_back(Narrow(it->path().filename().wstring()), it->file_size(error));
+    return files;
 }
 
 class WinInetFtpTest : public ::testing::Test {
@@ -175,6 +194,31 @@ TEST_F(WinInetFtpTest, TheCallersStopEndsTheTransfer) {
     EXPECT_EQ(stopped.kind, ErrorKind::Interrupted) << stopped.message;
     EXPECT_GE(idleCalls, 3);
     EXPECT_EQ(test::EntryNames(temp.Path()), std::vector<std::string>{});
+}
+
+// A cached package would be a second copy on the user's disk, and a cached sums file could hide
+// the server's newer one.
+TEST_F(WinInetFtpTest, NothingGoesToTheInternetCacheAndAChangedFileIsReadAgain) {
+    const std::string package(400000, 'p');
+    test::Spill(Served("/www/olvaxen/publico/Pacote.zip"), package);
+    test::Spill(Served("/www/olvaxen/publico/SHA256SUMS"), "antes  Pacote.zip\n");
+    auto session = Connected();
+    ASSERT_TRUE(session->ChangeDir("/www/olvaxen/publico"));
+    ASSERT_TRUE(session->Get("Pacote.zip", temp / "Pacote.zip", [](std::int64_t) { return true; }));
+    ASSERT_TRUE(session->Get("SHA256SUMS", temp / "SHA256SUMS", [](std::int64_t) { return true; }));
+    EXPECT_EQ(test::Slurp(temp / "SHA256SUMS"), "antes  Pacote.zip\n");
+    test::Spill(Served("/www/olvaxen/publico/SHA256SUMS"), "depois Pacote.zip\n");
+    ASSERT_TRUE(session->Get("SHA256SUMS", temp / "SHA256SUMS", [](std::int64_t) { return true; }));
+    EXPECT_EQ(test::Slurp(temp / "SHA256SUMS"), "depois Pacote.zip\n");
+    WinInetHttp http;
+    const auto page = http.Get("http://127.0.0.1:" + Environment("OLV_HTTP_PORT") + "/ip", {});
+    ASSERT_TRUE(page) << page.Message();
+    for (const auto& [name, size] : CachedFiles()) {
+        EXPECT_EQ(name.find("Pacote"), std::string::npos) << name;
+        EXPECT_EQ(name.find("SHA256SUMS"), std::string::npos) << name;
+        EXPECT_NE(size, package.size()) << name;
+        EXPECT_EQ(name.rfind("ip", 0), std::string::npos) << name;
+    }
 }
 
 TEST(WinInetHttpTest, GetsThePageAndTellsAnErrorStatus) {

@@ -35,6 +35,49 @@ TEST(Win32NetworkTest, AConnectionWithoutANetworkIsRefused) {
     EXPECT_EQ(network.AddConnection("\\\\SERVIDOR\\c", "", "Q:"), net::kNoNetwork);
 }
 
+// What the last connection call was given.
+struct ConnectionCall {
+    DWORD type = 0;
+    std::wstring remote, local, password;
+    bool noPassword = false, noUser = false;
+    DWORD flags = 0;
+};
+ConnectionCall lastCall;
+
+DWORD WINAPI RecordConnection(LPNETRESOURCEW resource, LPCWSTR password, LPCWSTR user, DWORD flags) {
+    lastCall = {resource->dwType,
+                resource->lpRemoteName ? resource->lpRemoteName : L"",
+                resource->lpLocalName ? resource->lpLocalName : L"",
+                password ? password : L"",
+                password == nullptr,
+                user == nullptr,
+                flags};
+    return ERROR_ALREADY_ASSIGNED;
+}
+
+// Wine cannot make a connection, so the call's arguments are checked where the system would get them.
+TEST(Win32NetworkTest, TheConnectionIsRememberedForTheNextLogOn) {
+    struct Case {
+        std::string remote, password, local;
+        bool noPassword;
+    };
+    const Case cases[] = {
+        {"\\SERVIDOR\c", "", "S:", true},
+        {"\\Servidor-Instalação\c", "senha ç", "T:", false},
+    };
+    for (const Case& c : cases) {
+        Win32Network network(RecordConnection);
+        EXPECT_EQ(network.AddConnection(c.remote, c.password, c.local), ERROR_ALREADY_ASSIGNED);
+        EXPECT_EQ(lastCall.flags, static_cast<DWORD>(CONNECT_UPDATE_PROFILE)) << c.remote;
+        EXPECT_EQ(lastCall.type, static_cast<DWORD>(RESOURCETYPE_DISK));
+        EXPECT_EQ(Narrow(lastCall.remote), c.remote);
+        EXPECT_EQ(Narrow(lastCall.local), c.local);
+        EXPECT_EQ(Narrow(lastCall.password), c.password);
+        EXPECT_EQ(lastCall.noPassword, c.noPassword);
+        EXPECT_TRUE(lastCall.noUser);
+    }
+}
+
 TEST(Win32OdbcInstallerTest, LoadsTheInstallerByNameAndFindsItsEntry) {
     Win32OdbcInstaller installer;
     EXPECT_EQ(installer.LoadLibrary("NAOEXISTE32.DLL"), nullptr);

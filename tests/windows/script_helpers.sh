@@ -2,6 +2,12 @@
 # servers started beside the program (their process ids in `children`), Windows paths of host
 # files, failing with a message, and waiting for a server to tell where it listens.
 work=$(mktemp -d)
+# A setup program the Windows run starts may be a host program that registers a driver with
+# unixODBC: its files are this test's own, never the build machine's /etc/odbc*.ini.
+mkdir -p "$work/odbc"
+: >"$work/odbc/odbc.ini"
+: >"$work/odbc/odbcinst.ini"
+export ODBCSYSINI=$work/odbc ODBCINI=$work/odbc/user_odbc.ini
 children=()
 cleanup() {
     for child in "${children[@]}"; do

@@ -59,8 +59,12 @@ INSTALADOR_TESTE_PASSO_MS=0 ODBCINI="$work/linux/odbc/user_odbc.ini" ODBCSYSINI=
     "$linux_program" --configuracoes "$work/linux/instalador.ini" "${scenario[@]}" >"$work/linux.log" 2>&1 ||
     linux_status=$?
 ls "$uploads" >"$work/uploads.before"
+# How long each run took is printed for comparisons by hand (the 32-bit and the 64-bit program),
+# never checked.
+windows_started=$(date +%s.%N)
 INSTALADOR_TESTE_PASSO_MS=0 "$wine" "$windows_program" --configuracoes "$(windows_path "$work/windows/instalador.ini")" \
     "${scenario[@]}" >"$work/windows.log" 2>&1 || windows_status=$?
+windows_seconds=$(echo "$(date +%s.%N) - $windows_started" | bc)
 [ "$linux_status" = "$windows_status" ] && [ "$linux_status" -le 3 ] && [ "$linux_status" != 1 ] &&
     [ "$linux_status" != 2 ] || fail "saídas $linux_status (Linux) e $windows_status (Windows): $(cat "$work/windows.log")"
 
@@ -69,7 +73,7 @@ if ! diff -u <(normal "$work/linux.log") <(normal "$work/windows.log") >"$work/d
     cat "$work/diff" >&2
     fail "os logs do Linux e do Windows diferem"
 fi
-echo "$(wc -l <"$work/windows.log") linhas iguais nos dois sistemas"
+echo "$(wc -l <"$work/windows.log") linhas iguais nos dois sistemas; execução do Windows: $windows_seconds s"
 
 # The ERP's settings files, byte for byte (ANSI code page, CR LF).
 for file in config.ini exe/estacao.ini; do

@@ -38,6 +38,16 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 # Wine draws the windows' frames itself (there is no window manager): the pictures show the caption.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+# OLV_LOG_PIXELS: the screen's DPI for this run (Wine's LogPixels), 96 again at the end.
+set_log_pixels() {
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    "$wine" reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || true
+}
+if [ -n "${OLV_LOG_PIXELS:-}" ]; then
+    set_log_pixels "$OLV_LOG_PIXELS"
+    export OLV_EXPECTED_DPI=$OLV_LOG_PIXELS
+    trap 'set_log_pixels 96; cleanup' EXIT
+fi
 
 mkdir -p "$work/shots"
 status=0
