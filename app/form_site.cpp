@@ -64,11 +64,11 @@ void TForm1::LeaveSiteResult() {
         site::WriteSiteFile(*this, Edit1.Text(),
                             {GetComputerNameFunc(), Edit5.Text(), Edit4.Text(),
                              Edit4.Text() + "\\olvaxen\\dat\\dtvdat_s.cdd",
-                             DateTimeText(Os().clock.Now(), Os().clock.Locale()), kProgramVersion});
+                             model::DateTimeText(Os().clock.Now(), Os().clock.Locale()), model::kProgramVersion});
     if (lastSavedLog_.empty())
         return; // a run that kept no log leaves no result either
     site::SiteRecord record;
-    record.version = kProgramVersion;
+    record.version = model::kProgramVersion;
     record.computer = GetComputerNameFunc();
     record.role = RadioGroup2.Items().at(RadioGroup2.ItemIndex());
     record.installation = RadioGroup1.Items().at(RadioGroup1.ItemIndex());

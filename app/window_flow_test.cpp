@@ -11,6 +11,8 @@
 namespace olv::app {
 namespace {
 
+using namespace olv::model;
+
 namespace fs = std::filesystem;
 
 class WindowFlowTest : public ::testing::Test {

@@ -87,9 +87,9 @@ TEST_F(StationCopyTest, KeysMissingFromTheFileAreAddedToTheirSections) {
 
 TEST_F(StationCopyTest, NoFileCreatesOneWithTheSevenKeys) {
     Click();
-    EXPECT_EQ(sandbox.LogLines(), (std::vector<std::string>{"*** Não encontrei " + kServer +
-                                                            ": nada copiado; gravei 7 chaves do servidor em " +
-                                                            kLocal}));
+    EXPECT_EQ(sandbox.LogLines(),
+              (std::vector<std::string>{"*** Não encontrei " + kServer +
+                                        ": nada copiado; gravei 7 chaves do servidor em " + kLocal}));
     EXPECT_EQ(Read(kLocal), "[servidor]\r\n"
                             "letra=S:\r\n"
                             "nome=\\\\NOVO\\c\r\n"

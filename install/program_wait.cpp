@@ -2,7 +2,6 @@
 // runs, 1000 passes at most. Meanwhile the window says what it waits for (the program, its
 // process id, how long so far) and offers "Parar de esperar", which ends the wait as the end
 // of the passes would, with a line that says so, and tells its caller so.
-#include "model/time_text.h"
 #include "install/installation_run.h"
 #include "install/process_exists.h"
 #include "model/time_text.h"

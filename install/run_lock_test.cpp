@@ -52,8 +52,8 @@ TEST_F(RunLockTest, ASecondRunIsRefusedWithTheHoldersComputerAndProcess) {
 TEST_F(RunLockTest, TheLockIsHeldForTheWholeRunAndFreedAtItsEnd) {
     app::TForm1& form = *sandbox.form;
     bool heldDuring = false;
-    std::vector<Step> steps{{1, [](model::FormModel&) { return true; },
-                             [&](model::FormModel&) {
+    std::vector<Step> steps{{1, [](model::InstallView&) { return true; },
+                             [&](model::InstallView&) {
                                  heldDuring = !platform::TakeLock(LockFile(), "outro");
                                  return true;
                              },

@@ -11,7 +11,11 @@ namespace olv::site {
 namespace {
 
 SiteDescription Server() {
-    return {"SERVIDÃO",          "\\\\SERVIDAO\\c", "T:", "T:\\olvaxen\\dat\\dtvdat_s.cdd", "17/12/2026 04:30:00",
+    return {"SERVIDÃO",
+            "\\\\SERVIDAO\\c",
+            "T:",
+            "T:\\olvaxen\\dat\\dtvdat_s.cdd",
+            "17/12/2026 04:30:00",
             model::kProgramVersion};
 }
 

@@ -20,8 +20,8 @@ void StartProgram(model::RunContext& run, const std::string& file, const std::ve
     SayStart(run, file, processes.StartWithArguments(file, arguments, "", platform::WindowShow::Normal));
 }
 
-bool StartOrSay(model::RunContext& run, const std::string& file, const std::string& arguments, const std::string& folder,
-                platform::WindowShow show) {
+bool StartOrSay(model::RunContext& run, const std::string& file, const std::string& arguments,
+                const std::string& folder, platform::WindowShow show) {
     return SayStart(run, file, run.Os().processes.Start(file, arguments, folder, show));
 }
 

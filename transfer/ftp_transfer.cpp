@@ -240,7 +240,8 @@ bool getFileFtp(model::RunContext& run, const std::string& pasta_ftp, const std:
         run.Log("*** Erro ao coletar o tamanho do arquivo " + nome_arquivo + " : " + run.OutsideLine(remote.Message()));
         return false;
     }
-    if (CopyCheckedByMaker(run, *session, pasta_ftp, pasta_local, nome_arquivo)) {
+    const auto reconnect = [&](std::unique_ptr<platform::FtpSession>& again) { return Reopen(run, again, pasta_ftp); };
+    if (CopyCheckedByMaker(run, session, pasta_ftp, pasta_local, nome_arquivo, reconnect)) {
         session->Disconnect();
         return true;
     }

@@ -31,7 +31,7 @@ Status ReceiveSums(platform::FtpSession& session, std::string& text) {
 
 // The folder's SHA256SUMS, tried again after a failure as a package is.
 Result<FolderSums> FetchSums(model::RunContext& run, std::unique_ptr<platform::FtpSession>& session,
-                                  const std::string& folder, const Reconnect& reconnect) {
+                             const std::string& folder, const Reconnect& reconnect) {
     const int tries = std::max(1, run.Config().ftpTries);
     std::string text;
     Status read;

@@ -75,7 +75,7 @@ bool CopyIfSum(model::RunContext& run, const std::string& source, const std::str
 
 std::map<std::string, std::string> CheckedSums(model::RunContext& run, const std::string& folder) {
     const auto text = run.Os().files.ReadFile(folder + kCheckedSumsFile);
-    return text ? ParseSums(*text) : std::map<std::string, std::string>{};
+    return text ? ParseSums(*text).sums : std::map<std::string, std::string>{};
 }
 
 } // namespace
@@ -92,13 +92,14 @@ std::optional<std::string> ServerCopyOf(model::RunContext& run, const std::strin
     return source;
 }
 
-bool CopyCheckedByMaker(model::RunContext& run, platform::FtpSession& session, const std::string& pasta_ftp,
-                        const std::string& pasta_local, const std::string& nome_arquivo) {
+bool CopyCheckedByMaker(model::RunContext& run, std::unique_ptr<platform::FtpSession>& session,
+                        const std::string& pasta_ftp, const std::string& pasta_local, const std::string& nome_arquivo,
+                        const Reconnect& reconnect) {
     const auto source = ServerCopyOf(run, pasta_local, nome_arquivo);
     if (!source)
         return false;
     // Only a copy the maker's published sum vouches for; anything else comes from the maker.
-    const auto expected = ExpectedSum(run, session, pasta_ftp, nome_arquivo);
+    const auto expected = ExpectedSum(run, session, pasta_ftp, nome_arquivo, reconnect);
     if (!expected || !expected->sum)
         return false;
     return CopyIfSum(run, *source, pasta_local, nome_arquivo, *expected->sum);

@@ -4,7 +4,9 @@
 // and the server keeps the sums it checked beside its packages for that proof.
 #include "model/run_context.h"
 #include "platform/ftp.h"
+#include "transfer/server_sums.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,8 +23,9 @@ std::optional<std::string> ServerCopyOf(model::RunContext& run, const std::strin
 // With the maker reachable: takes the server's copy when its SHA-256 equals the sum the maker
 // publishes now for the package (the session is in the package's folder). False, with the
 // target untouched, when there is no such copy or sum or the copy differs.
-bool CopyCheckedByMaker(model::RunContext& run, platform::FtpSession& session, const std::string& pasta_ftp,
-                        const std::string& pasta_local, const std::string& nome_arquivo);
+bool CopyCheckedByMaker(model::RunContext& run, std::unique_ptr<platform::FtpSession>& session,
+                        const std::string& pasta_ftp, const std::string& pasta_local, const std::string& nome_arquivo,
+                        const Reconnect& reconnect);
 
 // With the maker unreachable: takes the server's copy when its SHA-256 equals the sum the
 // server noted when it checked the package on arrival.
