@@ -8,7 +8,7 @@
 #include "install/installation_run.h"
 #include "tools/drive_mapping.h"
 #include "tools/maintenance_tools.h"
-#include "tools/program_start.h"
+#include "model/program_start.h"
 #include "tools/server_discovery.h"
 #include "tools/write_permissions.h"
 
@@ -133,7 +133,7 @@ void TForm1::BitBtn12Click() {
         Log("Não encontrado: " + path);
         return;
     }
-    tools::StartProgram(*this, "explorer.exe", {path});
+    model::StartProgram(*this, "explorer.exe", {path});
 }
 
 void TForm1::BitBtn18Click() {
@@ -193,11 +193,11 @@ void TForm1::BitBtn7Click() {
 }
 
 void TForm1::BitBtn8Click() {
-    tools::StartProgram(*this, "regedit.exe");
+    model::StartProgram(*this, "regedit.exe");
 }
 
 void TForm1::BitBtn9Click() {
-    tools::StartProgram(*this, "odbcad32.exe");
+    model::StartProgram(*this, "odbcad32.exe");
 }
 
 void TForm1::BitBtn10Click() {
@@ -209,7 +209,7 @@ void TForm1::BitBtn11Click() {
 }
 
 void TForm1::Button1Click() {
-    tools::StartProgram(*this, "useraccountcontrolsettings.exe");
+    model::StartProgram(*this, "useraccountcontrolsettings.exe");
 }
 
 // One press shows the check list, the next hides it; the ticks stay.

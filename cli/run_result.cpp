@@ -4,7 +4,7 @@
 #include "model/time_text.h"
 #include "model/version.h"
 #include "text/encoding.h"
-#include "text/json_text.h"
+#include "platform/json_text.h"
 
 #include <cstdio>
 
@@ -31,7 +31,7 @@ std::string StatusMeaning(int status) {
 }
 
 std::string Json(const std::string& value) {
-    return text::JsonString(value);
+    return platform::JsonString(value);
 }
 
 std::string JsonOrNull(const std::string& value) {

@@ -2,7 +2,7 @@
 
 #include "dataaccess/data_source_texts.h"
 #include "dataaccess/outside_text.h"
-#include "tools/program_start.h"
+#include "model/program_start.h"
 
 namespace olv::dataaccess {
 namespace {
@@ -100,7 +100,7 @@ void CreateUserDataSource(model::RunContext& context) {
 void StartCheckingTool(model::RunContext& context, const std::string& installRoot) {
     const std::string tool = installRoot + "olvaxen\\exe\\vistrel.exe";
     context.Log("Executando " + OneLine(tool));
-    tools::StartOrSay(context, tool);
+    model::StartOrSay(context, tool);
 }
 
 } // namespace olv::dataaccess

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace olv::install {
 namespace {
 
@@ -42,6 +44,12 @@ void ExpectLog(Lines expected, const Lines& actual) {
             actual[i].compare(0, prefix, line, 0, prefix) == 0)
             expected[i] = actual[i];
     }
+    // The first line that differs, where a long log's listing would be cut.
+    const auto differ = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
+    if (differ.first != expected.end() || differ.second != actual.end())
+        ADD_FAILURE() << "line " << (differ.first - expected.begin()) + 1 << ": expected \""
+                      << (differ.first != expected.end() ? *differ.first : "(end)") << "\", got \""
+                      << (differ.second != actual.end() ? *differ.second : "(end)") << "\"";
     EXPECT_EQ(expected, actual);
 }
 

@@ -118,11 +118,14 @@ bool InstallationRun::Start() {
     form_.memory.Clear(); // the server may have published new packages since the last run
     CreateRootFolders(form_);
     auto lock = LockInstallation(form_, form_.InstallRoot());
-    if (!lock) {
+    if (!lock && lock.Kind() == ErrorKind::Exists) {
         form_.Log(lock.Message());
         return false;
     }
-    lock_ = std::move(*lock);
+    // A root where the lock cannot even be made (no such drive or folder) holds nothing another
+    // run could share; the run goes on and its steps say what they could not do.
+    if (lock)
+        lock_ = std::move(*lock);
     Identify();
     StepGauge2();
     form_.ProcessMessages();

@@ -2,7 +2,7 @@
 // its folders of the older layout (17) and place its dictionary generator (18).
 #include "install/packages.h"
 #include "install/steps.h"
-#include "tools/program_start.h"
+#include "model/program_start.h"
 #include "transfer/transfer.h"
 
 namespace olv::install {
@@ -48,7 +48,7 @@ bool MiddlewareSetupStep(model::InstallView& form) {
         return false;
     }
     // A silent setup driven by its answer file; the run waits for it in the next step.
-    tools::StartOrSay(form, setup, "-s -f1" + root + kSetupFolder + "setup.iss", root + kSetupFolder);
+    model::StartOrSay(form, setup, "-s -f1" + root + kSetupFolder + "setup.iss", root + kSetupFolder);
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include "install/packages.h"
 #include "install/shortcuts.h"
 #include "install/steps.h"
-#include "tools/program_start.h"
+#include "model/program_start.h"
 
 namespace olv::install {
 namespace {
@@ -24,7 +24,7 @@ void LibrariesStep(model::InstallView& form) {
     if (!form.Os().processes.HasTool("regsvr32.exe"))
         return;
     for (const char* arguments : kRegistrations)
-        tools::StartOrSay(form, "regsvr32.exe", form.InstallRoot() + arguments, "", platform::WindowShow::Hidden);
+        model::StartOrSay(form, "regsvr32.exe", form.InstallRoot() + arguments, "", platform::WindowShow::Hidden);
 }
 
 void ProgramPackageStep(model::InstallView& form, int step) {

@@ -2,7 +2,7 @@
 #include "install/installation_run.h"
 #include "install/packages.h"
 #include "install/steps.h"
-#include "tools/program_start.h"
+#include "model/program_start.h"
 #include "transfer/transfer.h"
 
 namespace olv::install {
@@ -24,7 +24,7 @@ void ReportRuntimeStep(model::InstallView& form) {
     else
         form.Log("*** Não encontrado: " + folder + "CrRuntime.zip");
     if (files.FileExists(folder + "CrRuntime.exe"))
-        tools::StartOrSay(form, folder + "CrRuntime.exe");
+        model::StartOrSay(form, folder + "CrRuntime.exe");
     else
         form.Log("*** Não encontrado: " + folder + "CrRuntime.exe");
     form.Log("Aguardando instalação do Crystal ---->  AVANÇAR, INSTALAR E FINALIZAR INSTALAÇÃO Crystal ...");

@@ -1,14 +1,14 @@
 #include "site/site_record.h"
 
-#include "text/json_text.h"
+#include "platform/json_text.h"
 
 #include <algorithm>
 
 namespace olv::site {
 namespace {
 
-using text::JsonString;
-using text::JsonValue;
+using platform::JsonString;
+using platform::JsonValue;
 
 std::string OrNull(const std::string& value) {
     return value.empty() ? "null" : JsonString(value);
@@ -53,7 +53,7 @@ std::string RecordJson(const SiteRecord& r) {
 }
 
 Result<SiteRecord> RecordFromJson(std::string_view json) {
-    auto document = text::ParseJson(json);
+    auto document = platform::ParseJson(json);
     if (!document)
         return document.AsStatus();
     const JsonValue& d = *document;

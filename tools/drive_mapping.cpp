@@ -1,7 +1,7 @@
 #include "tools/drive_mapping.h"
 
 #include "tools/network_errors.h"
-#include "tools/program_start.h"
+#include "model/program_start.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,7 +20,7 @@ std::string Reachability(model::RunContext& run, const std::string& letter, cons
     if (!files.FileExists(serverName + kServerDictionary))
         text = "Não encontrei " + serverName + kServerDictionary;
     if (files.FileExists(letter + kServerDictionary))
-        StartProgram(run, "explorer.exe", {letter + "\\olvaxen\\dat\\"});
+        model::StartProgram(run, "explorer.exe", {letter + "\\olvaxen\\dat\\"});
     else
         text = "Não encontrei " + letter + kServerDictionary;
     return text;

@@ -13,9 +13,9 @@ struct Layer {
 
 // Lowest first. Folders of one rank are side by side: neither includes the other.
 constexpr std::array kLayers{
-    Layer{"text", 0},       Layer{"platform", 1}, Layer{"model", 2},   Layer{"transfer", 3}, Layer{"config", 3},
-    Layer{"dataaccess", 3}, Layer{"tools", 3},    Layer{"install", 4}, Layer{"app", 5},      Layer{"gui/qt", 6},
-    Layer{"gui/win32", 6},  Layer{"cli", 6},      Layer{"main", 7},
+    Layer{"text", 0},       Layer{"platform", 1},  Layer{"model", 2}, Layer{"transfer", 3}, Layer{"config", 3},
+    Layer{"dataaccess", 3}, Layer{"tools", 3},     Layer{"site", 3},  Layer{"install", 4},  Layer{"app", 5},
+    Layer{"gui/qt", 6},     Layer{"gui/win32", 6}, Layer{"cli", 6},   Layer{"main", 7},
 };
 
 // What the front ends share: the header at gui/'s root.

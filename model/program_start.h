@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace olv::tools {
+namespace olv::model {
 
 // Starts a program (a Windows path) or a Windows tool ("regedit.exe") without waiting for it,
 // each argument handed over as it is. A tool this host has no equivalent of, and a start that
@@ -17,4 +17,4 @@ void StartProgram(model::RunContext& run, const std::string& file, const std::ve
 bool StartOrSay(model::RunContext& run, const std::string& file, const std::string& arguments = "",
                 const std::string& folder = "", platform::WindowShow show = platform::WindowShow::Normal);
 
-} // namespace olv::tools
+} // namespace olv::model

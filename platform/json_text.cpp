@@ -1,4 +1,4 @@
-#include "text/json_text.h"
+#include "platform/json_text.h"
 
 #include "text/encoding.h"
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace olv::text {
+namespace olv::platform {
 namespace {
 
 // Results hold an object of lists of objects; nothing we write goes deeper.
@@ -127,7 +127,7 @@ private:
         ++at_;
         std::u16string units;
         const auto flush = [&] {
-            out += Utf16ToUtf8(units);
+            out += text::Utf16ToUtf8(units);
             units.clear();
         };
         while (at_ < text_.size()) {
@@ -176,7 +176,7 @@ private:
 
 std::string JsonString(std::string_view value) {
     std::string out = "\"";
-    for (char32_t c : DecodeUtf8(value)) {
+    for (char32_t c : text::DecodeUtf8(value)) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
@@ -185,7 +185,7 @@ std::string JsonString(std::string_view value) {
             std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
             out += escaped;
         } else {
-            AppendUtf8(out, c);
+            text::AppendUtf8(out, c);
         }
     }
     return out + "\"";
@@ -209,4 +209,4 @@ Result<JsonValue> ParseJson(std::string_view document) {
     return Reader(document).Document();
 }
 
-} // namespace olv::text
+} // namespace olv::platform

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace olv::text {
+namespace olv::platform {
 
 // A JSON string: quotes, backslashes and control characters escaped; what is not well-formed
 // UTF-8 becomes U+FFFD, so that every reader takes the file.
@@ -34,4 +34,4 @@ struct JsonValue {
 // read are results, and another file in their folder must not exhaust the stack.
 Result<JsonValue> ParseJson(std::string_view document);
 
-} // namespace olv::text
+} // namespace olv::platform

@@ -1,6 +1,6 @@
-#include "tools/program_start.h"
+#include "model/program_start.h"
 
-namespace olv::tools {
+namespace olv::model {
 namespace {
 
 bool SayStart(model::RunContext& run, const std::string& file, const Status& started) {
@@ -25,4 +25,4 @@ bool StartOrSay(model::RunContext& run, const std::string& file, const std::stri
     return SayStart(run, file, run.Os().processes.Start(file, arguments, folder, show));
 }
 
-} // namespace olv::tools
+} // namespace olv::model

@@ -1,11 +1,11 @@
-#include "tools/program_start.h"
+#include "model/program_start.h"
 
 #include "tests/support/install_support.h"
 #include "tests/support/sandbox.h"
 
 #include <gtest/gtest.h>
 
-namespace olv::tools {
+namespace olv::model {
 namespace {
 
 // A script reading this program's output as the log must find only log lines in it: a started
@@ -24,4 +24,4 @@ TEST(ProgramStartTest, AStartedProgramHasNoneOfThisProgramsStandardStreams) {
 }
 
 } // namespace
-} // namespace olv::tools
+} // namespace olv::model
