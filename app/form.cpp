@@ -6,9 +6,9 @@
 #include "dataaccess/database_check.h"
 #include "dataaccess/registered_dictionaries.h"
 #include "install/installation_run.h"
+#include "model/program_start.h"
 #include "tools/drive_mapping.h"
 #include "tools/maintenance_tools.h"
-#include "model/program_start.h"
 #include "tools/server_discovery.h"
 #include "tools/write_permissions.h"
 

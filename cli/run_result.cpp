@@ -3,8 +3,8 @@
 #include "cli/form_options.h"
 #include "model/time_text.h"
 #include "model/version.h"
-#include "text/encoding.h"
 #include "platform/json_text.h"
+#include "text/encoding.h"
 
 #include <cstdio>
 

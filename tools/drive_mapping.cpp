@@ -1,7 +1,7 @@
 #include "tools/drive_mapping.h"
 
-#include "tools/network_errors.h"
 #include "model/program_start.h"
+#include "tools/network_errors.h"
 
 #include <algorithm>
 #include <cctype>
