@@ -22,16 +22,20 @@ for case in "${cases[@]}"; do
     mkdir -p "$work/$folder" "$work/$results"
     cp "$windows_program" "$work/$folder/Instalador Olvaxen.exe"
     # Nothing to download: the servers are a port where nothing listens.
-    printf '[ftp]\nhost = 127.0.0.1\nporta = %s\nsenha = x\n[paginas]\nendereco_publico = http://127.0.0.1:%s/\n[modelos]\ncontabilidade = escritório@contábil.com.br\n' \
+    printf '[ftp]\nhost = 127.0.0.1\nporta = %s\nsenha = senha-de-teste-9\n[paginas]\nendereco_publico = http://127.0.0.1:%s/\n[modelos]\ncontabilidade = escritório@contábil.com.br\n' \
         "$closed" "$closed" >"$work/$folder/instalador.ini"
+    # The root exists, as a technician's chosen folder does; the tree is made inside it.
+    root_host=$drive_c/${root:3}
+    root_host=${root_host//\\//}
+    mkdir -p "$root_host"
     result=$(windows_path "$work/$results/resultado.json")
     status=0
     INSTALADOR_TESTE_PASSO_MS=0 "$wine" "$work/$folder/Instalador Olvaxen.exe" --unattended --estacao \
         --servidor '\\SERVIDOR\c' --raiz "$root" --desmarcar Todos --marcar "Criar Pastas" --marcar "$box" \
         --marcar "Estação e config" --resultado "$result" >"$work/run.log" 2>&1 || status=$?
     [ "$status" = 0 ] || [ "$status" = 3 ] || fail "$folder: saída $status: $(cat "$work/run.log")"
-    # The result: UTF-8, with the options as they were typed.
-    /usr/bin/python3 - "$work/$results/resultado.json" "$root" "$box" <<'PY' || fail "$folder: resultado errado"
+    # The result: UTF-8, with the root as typed and the box under its caption, however it was typed.
+    /usr/bin/python3 - "$work/$results/resultado.json" "$root" '"Dat Demonstração": true' <<'PY' || fail "$folder: resultado errado"
 import json, sys
 text = open(sys.argv[1], "rb").read().decode("utf-8")
 found = json.dumps(json.loads(text), ensure_ascii=False)
@@ -39,8 +43,6 @@ for value in sys.argv[2:]:
     assert value.replace("\\", "\\\\") in found or value in found, (value, found)
 PY
     # The ERP's settings files under the accented root, in Windows-1252.
-    root_host=$drive_c/${root:3}
-    root_host=${root_host//\\//}
     station=$(find "$root_host" -ipath '*/olvaxen/exe/estacao.ini' | head -1)
     [ -n "$station" ] || fail "$folder: estacao.ini não foi escrito em $root_host: $(cat "$work/run.log")"
     grep -q "$(printf 'escrit\xf3rio@cont\xe1bil.com.br')" "$station" ||
