@@ -18,6 +18,7 @@ TForm1::TForm1(Services services) : FormModel(services) {
     BindHandlers();
     BindDataSourceHandlers();
     BindToolHandlers();
+    BindCheckHandlers();
 }
 
 void TForm1::BindHandlers() {
@@ -95,6 +96,10 @@ void TForm1::BitBtn1Click() {
     } guard(*this);
     lastRun_ = LastRun::Aborted;
     lastSavedLog_.clear();
+    if (!ChecksAllowRun()) {
+        lastRun_ = LastRun::Refused;
+        return;
+    }
     install::InstallationRun run(*this);
     const auto outcome = run.Execute();
     lastSavedLog_ = run.SavedLog();

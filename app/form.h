@@ -2,9 +2,12 @@
 // The main window: its model plus the handlers bound to its events and buttons.
 #include "app/form_model.h"
 
+#include <optional>
+
 namespace olv::app {
 
-enum class LastRun { None, Completed, Aborted, Abandoned, Interrupted };
+// Refused: the checks before the run found it pointless and the technician did not go on.
+enum class LastRun { None, Completed, Aborted, Abandoned, Interrupted, Refused };
 
 class TForm1 : public FormModel {
 public:
@@ -36,6 +39,10 @@ public:
     void Button1Click();  // "Abrir UAC"
     void BitBtn4Click();  // "Check-List"
     void BitBtn13Click(); // "Permissões"
+    void BitBtn22Click(); // "Verificar antes"
+    void BitBtn23Click(); // "Verificar instalação"
+    void BitBtn24Click(); // "Reparar"
+    void BitBtn25Click(); // "Pacote de diagnóstico"
 
     // The data source DTVDAT and its database (second tab).
     void BitBtn15Click();
@@ -47,6 +54,10 @@ public:
                           const std::string& cDataBase, const std::string& cDefaultPath, const std::string& cConfigSql,
                           const std::string& cDriver);
 
+    // The answer to "Continuar mesmo assim?" given beforehand (the unattended mode's
+    // --mesmo-assim); unset, the question is asked.
+    std::optional<bool> answerToFailedChecks;
+
     bool RunInProgress() const { return running_; }
     LastRun LastRunOutcome() const { return lastRun_; }
     // Where the last run saved its log; empty when it saved none.
@@ -55,6 +66,11 @@ public:
 private:
     void BindHandlers();
     void BindToolHandlers();
+    void BindCheckHandlers();
+    // A maintenance action that would change what a run is writing waits for its end; says so.
+    bool RunBlocks(const Button& button);
+    // The checks before a run, with only what fails written; false when the run must not start.
+    bool ChecksAllowRun();
     void BindDataSourceHandlers();
     // While the database is being waited for, the actions on the data source wait their turn:
     // a click on one of them is ignored, as "Instalar" is during a run.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace olv::app {
@@ -123,6 +124,12 @@ public:
     Button BitBtn13{"BitBtn13", "Permissões"};
     Button BitBtn4{"BitBtn4", "Check-List"};
     Button BitBtn12{"BitBtn12", "System"};
+    // Before and after a run: the checks, the installation's verification and repair, and what
+    // support asks for when a site calls.
+    Button BitBtn22{"BitBtn22", "Verificar antes"};
+    Button BitBtn23{"BitBtn23", "Verificar instalação"};
+    Button BitBtn24{"BitBtn24", "Reparar"};
+    Button BitBtn25{"BitBtn25", "Pacote de diagnóstico"};
     CheckBox CheckBox15{"CheckBox15", "Todos", true};
     CheckBox CheckBox3{"CheckBox3", "Criar Pastas", true};
     CheckBox CheckBox1{"CheckBox1", "Download cnx", true};
@@ -142,6 +149,15 @@ public:
 
     // Set by "Parar de esperar": the wait for a setup program in progress ends at its next pass.
     bool stopWaiting = false;
+    // The setup program the run started and waits for, kept so that its exit code can be read,
+    // and how it was started, for the one more start another installation in progress asks for.
+    struct SetupStart {
+        std::string path, arguments, workingFolder;
+    };
+    std::unique_ptr<platform::StartedProgram> setupProgram;
+    SetupStart setupStart;
+    // A setup program asked for a restart of the computer; the run's summary says so.
+    bool restartNeeded = false;
 
 private:
     void Register();
@@ -164,5 +180,9 @@ private:
 
 // The twelve options that "Todos" sets, in the order it sets them.
 std::vector<CheckBox*> OptionsSetByTodos(FormModel& form);
+
+// The buttons of the checks before and after a run, in their row's order, each with its share
+// of the row's width in per cent (their captions differ much in length).
+std::vector<std::pair<Button*, int>> CheckButtons(FormModel& form);
 
 } // namespace olv::app

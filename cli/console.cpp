@@ -86,6 +86,8 @@ void Invocation::Press(const std::string& name) {
         return;
     result_.ran = true;
     result_.aborted = result_.aborted || form_.LastRunOutcome() == app::LastRun::Aborted;
+    result_.refused = result_.refused || form_.LastRunOutcome() == app::LastRun::Refused;
+    result_.restartNeeded = result_.restartNeeded || form_.restartNeeded;
     result_.savedLog = form_.LastSavedLog();
     const auto here = result_.savedLog.empty() ? std::nullopt : form_.Os().files.NativePath(result_.savedLog);
     result_.savedLogHere = here ? *here : "";
@@ -94,6 +96,8 @@ void Invocation::Press(const std::string& name) {
 int Invocation::ExitStatus() const {
     if (const auto stop = form_.Os().system.PendingStop())
         return stop->exitStatus;
+    if (result_.refused)
+        return kChecksFailed;
     if (result_.aborted)
         return kAborted;
     return result_.failureLines.empty() ? kCompleted : kCompletedWithFailures;
@@ -149,6 +153,8 @@ int RunUnattended(const Options& options, app::TForm1& form, ConsoleHost& host) 
     form.FormCreate();
     form.FormShow();
     ApplyChoices(options, form);
+    // No one to ask "Continuar mesmo assim?": the command line answers it.
+    form.answerToFailedChecks = options.despiteChecks;
     const int status = Invocation(options, form, host, output).Run();
     form.FormClose();
 

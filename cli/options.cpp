@@ -28,6 +28,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.unattended = true;
         else if (a == "--reinstalar")
             o.reinstall = true;
+        else if (a == "--mesmo-assim")
+            o.despiteChecks = true;
         else if (a == "--estacao")
             o.station = true;
         else if (a == "--configuracoes" || a == "--settings") {
@@ -62,6 +64,8 @@ std::string UnattendedOnlyOption(const Options& o) {
         return "--press";
     if (o.resultFile)
         return "--resultado";
+    if (o.despiteChecks)
+        return "--mesmo-assim";
     return "";
 }
 
@@ -93,6 +97,9 @@ pelas opções; nada começa antes de pressionar "Instalar". Sem tela, use --una
   --resultado ARQUIVO          grava o resultado em JSON (versão, computador, opções, início
                                e fim, linhas de falha, log salvo, código de saída). Só com
                                --unattended.
+  --mesmo-assim                instala mesmo quando a verificação antes da instalação acha
+                               que ela não pode dar certo (sem espaço, pasta sem gravação,
+                               nada de onde instalar). Só com --unattended.
   --version, --versao          mostra a versão
   --help, --ajuda              mostra esta ajuda
 
@@ -106,6 +113,8 @@ Código de saída:
   1    instalação abortada (nenhum log salvo)
   2    linha de comando ou arquivo de configurações inválido, ou sem tela e sem --unattended
   3    concluído com falhas: alguma linha começa com "*** "
+  4    a verificação antes da instalação achou que ela não pode dar certo; nada foi
+       alterado (veja as linhas "*** " e use --mesmo-assim para instalar assim mesmo)
   130  interrompido por Ctrl+C (SIGINT); o log é salvo, sem envio
   143  interrompido por pedido de término (SIGTERM); o log é salvo, sem envio
 )";

@@ -13,6 +13,7 @@ enum ExitStatus {
     kAborted = 1,               // the installation run aborted
     kUsage = 2,                 // bad command line or settings file, or a start that cannot be made
     kCompletedWithFailures = 3, // carried out, but lines beginning "*** " report failures
+    kChecksFailed = 4,          // the checks before the run found it pointless; nothing was touched
 };
 
 struct Options {
@@ -29,6 +30,8 @@ struct Options {
     std::vector<std::string> presses;
     // Where the result of the unattended mode is written as JSON.
     std::optional<std::string> resultFile;
+    // The run starts even when the checks before it find it pointless.
+    bool despiteChecks = false;
 };
 
 // False with a message in `error` for a malformed command line.

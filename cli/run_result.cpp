@@ -20,6 +20,8 @@ std::string StatusMeaning(int status) {
         return "instalação abortada";
     case kCompletedWithFailures:
         return "concluído com falhas";
+    case kChecksFailed:
+        return "não iniciada: a verificação antes da instalação falhou";
     default:
         return "interrompido";
     }
@@ -98,12 +100,16 @@ std::string SummaryText(const RunResult& r, const platform::LocaleFormat& locale
         // Where the Windows path is this computer's own (on Windows), it is said once.
         const bool sameHere = r.savedLogHere.empty() || r.savedLogHere == r.savedLog;
         text += "  Log salvo em: " + r.savedLog + (sameHere ? "" : " (" + r.savedLogHere + ")") + "\n";
-    } else if (r.aborted)
+    } else if (r.refused)
+        text += "  Log não salvo: a instalação não começou (use --mesmo-assim para instalar assim mesmo).\n";
+    else if (r.aborted)
         text += "  Log não salvo: a instalação foi abortada.\n";
     else if (!r.ran)
         text += "  Log não salvo: nenhuma instalação foi feita.\n";
     else
         text += "  Log não salvo: não foi possível gravar o arquivo.\n";
+    if (r.restartNeeded)
+        text += "  Reinicie o computador para concluir a instalação.\n";
     return text + "  Código de saída: " + std::to_string(r.exitStatus) + " (" + StatusMeaning(r.exitStatus) + ")\n";
 }
 
@@ -114,6 +120,7 @@ std::string ResultJson(const RunResult& r, app::TForm1& form, const Options& opt
            ",\n  \"linhas_de_falha\": " + JsonList(r.failureLines, "  ") +
            ",\n  \"log_salvo\": " + JsonOrNull(r.savedLog) +
            ",\n  \"log_salvo_neste_computador\": " + JsonOrNull(r.savedLogHere) +
+           ",\n  \"reiniciar\": " + (r.restartNeeded ? "true" : "false") +
            ",\n  \"codigo_de_saida\": " + std::to_string(r.exitStatus) + "\n}\n";
 }
 

@@ -18,7 +18,9 @@ struct RunResult {
     std::string savedLog;                  // as a Windows path; empty when no log was saved
     std::string savedLogHere;              // the same file on this host
     bool aborted = false;
-    bool ran = false; // "Instalar" was pressed
+    bool refused = false;       // the checks before the run stopped it
+    bool restartNeeded = false; // a setup program asked for a restart of the computer
+    bool ran = false;           // "Instalar" was pressed
     int exitStatus = kCompleted;
 };
 

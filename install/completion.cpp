@@ -1,5 +1,6 @@
 #include "app/time_text.h"
 #include "install/installation_run.h"
+#include "install/setup_program.h"
 #include "install/steps.h"
 #include "text/paths.h"
 #include "transfer/transfer.h"
@@ -66,6 +67,7 @@ void SetupFinishedStep(app::FormModel& form) {
     form.PintaPalavras();
     InstallationRun::WaitForProgram(form, "Setup.exe");
     form.Log(" Setup está fechado. ");
+    ReadSetupEnd(form, "Setup.exe");
     form.Gauge2.AddProgress(1);
     // Shows the data source as the middleware setup left it.
     form.PressLer();

@@ -117,6 +117,8 @@ void InstallationRun::Start() {
     form_.Log("*Início: " + app::DateTimeText(clock.Now(), clock.Locale()));
     started_ = clock.Steady();
     form_.serverSums.clear(); // the server may have published new packages since the last run
+    form_.restartNeeded = false;
+    form_.setupProgram.reset(); // one a left run still held is not this run's
     CreateRootFolders(form_);
     Identify();
     StepGauge2();

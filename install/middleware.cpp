@@ -1,6 +1,7 @@
 // The steps of the run that install the database middleware's client (3 and 4), take over
 // its folders of the older layout (17) and place its dictionary generator (18).
 #include "install/packages.h"
+#include "install/setup_program.h"
 #include "install/steps.h"
 #include "transfer/transfer.h"
 
@@ -46,9 +47,9 @@ bool MiddlewareSetupStep(app::FormModel& form) {
         form.Log("*** Não encontrado: " + setup + " - Abortado");
         return false;
     }
-    // A silent setup driven by its answer file; the run waits for it in the next step.
-    (void)form.Os().processes.Start(setup, "-s -f1" + root + kSetupFolder + "setup.iss", root + kSetupFolder,
-                                    platform::WindowShow::Normal);
+    // A silent setup driven by its answer file; the run waits for it in the next step, which
+    // reads how it ended. A start that fails says so here and the run goes on as before.
+    (void)StartSetup(form, setup, "-s -f1" + root + kSetupFolder + "setup.iss", root + kSetupFolder);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Step 22 of the run: the report runtime's installer is fetched, started and waited for.
 #include "install/installation_run.h"
 #include "install/packages.h"
+#include "install/setup_program.h"
 #include "install/steps.h"
 #include "transfer/transfer.h"
 
@@ -23,7 +24,7 @@ void ReportRuntimeStep(app::FormModel& form) {
     else
         form.Log("*** Não encontrado: " + folder + "CrRuntime.zip");
     if (files.FileExists(folder + "CrRuntime.exe"))
-        (void)form.Os().processes.Start(folder + "CrRuntime.exe", "", "", platform::WindowShow::Normal);
+        (void)StartSetup(form, folder + "CrRuntime.exe", "", ""); // a failed start is its own line
     else
         form.Log("*** Não encontrado: " + folder + "CrRuntime.exe");
     form.Log("Aguardando instalação do Crystal ---->  AVANÇAR, INSTALAR E FINALIZAR INSTALAÇÃO Crystal ...");
@@ -33,6 +34,7 @@ void ReportRuntimeStep(app::FormModel& form) {
     }
     form.PintaPalavras();
     InstallationRun::WaitForProgram(form, "CrRuntime.exe");
+    ReadSetupEnd(form, "CrRuntime.exe");
 }
 
 } // namespace olv::install
