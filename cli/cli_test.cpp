@@ -309,8 +309,10 @@ TEST_F(UnattendedTest, ADriveWhoseFolderIsMissingIsReportedAtStart) {
 TEST_F(UnattendedTest, ARootWithoutADriveGivesLinesNotACrash) {
     std::ofstream(settingsFile) << "[ftp]\nhost = 127.0.0.1\nporta = " << closedPort.Number()
                                 << "\n[unidades]\nS = S\n";
-    const Result r = Run(WithSettings() + "--raiz olvaxen");
+    // The checks before the run would stop it (the root cannot be written); past them, the run's own lines.
+    const Result r = Run(WithSettings() + "--raiz olvaxen --mesmo-assim");
     EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("\n*** Não consigo gravar em olvaxenolvaxen\\: "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\n*** Download cnxsetup.zip Não Concluído."), std::string::npos) << r.output;
 }
 
