@@ -18,6 +18,7 @@ TForm1::TForm1(model::Services services) : FormModel(services) {
     BindHandlers();
     BindDataSourceHandlers();
     BindToolHandlers();
+    BindCheckHandlers();
 }
 
 void TForm1::BindHandlers() {
@@ -97,6 +98,10 @@ void TForm1::BitBtn1Click() {
     lastSavedLog_.clear();
     BeginSiteRecord();
     lastLogUploaded_.reset();
+    if (!ChecksAllowRun()) {
+        lastRun_ = LastRun::Refused;
+        return;
+    }
     install::InstallationRun run(*this);
     const auto outcome = run.Execute();
     lastSavedLog_ = run.SavedLog();

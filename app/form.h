@@ -3,12 +3,13 @@
 #include "model/form_model.h"
 
 #include <chrono>
-
 #include <optional>
 
 namespace olv::app {
 
-enum class LastRun { None, Completed, Aborted, Abandoned, Interrupted, Busy };
+// Busy: another run held the installation. Refused: the checks before the run found it pointless
+// and the technician did not go on.
+enum class LastRun { None, Completed, Aborted, Abandoned, Interrupted, Busy, Refused };
 
 class TForm1 : public model::FormModel {
 public:
@@ -40,6 +41,10 @@ public:
     void Button1Click();  // "Abrir UAC"
     void BitBtn4Click();  // "Check-List"
     void BitBtn13Click(); // "Permissões"
+    void BitBtn22Click(); // "Verificar antes"
+    void BitBtn23Click(); // "Verificar instalação"
+    void BitBtn24Click(); // "Reparar"
+    void BitBtn25Click(); // "Pacote de diagnóstico"
 
     // The data source DTVDAT and its database (second tab).
     void BitBtn15Click();
@@ -50,6 +55,10 @@ public:
     void CreateODBCDriver(const std::string& cDSNName, const std::string& cExclusive, const std::string& cDescription,
                           const std::string& cDataBase, const std::string& cDefaultPath, const std::string& cConfigSql,
                           const std::string& cDriver);
+
+    // The answer to "Continuar mesmo assim?" given beforehand (the unattended mode's
+    // --mesmo-assim); unset, the question is asked.
+    std::optional<bool> answerToFailedChecks;
 
     bool RunInProgress() const { return running_; }
     // What closing during a run asks.
@@ -67,12 +76,20 @@ public:
 private:
     void BindHandlers();
     void BindToolHandlers();
+    void BindCheckHandlers();
+    // A maintenance action that would change what a run is writing waits for its end; says so.
+    bool RunBlocks(const model::Button& button);
+    // The checks before a run, with only what fails written; false when the run must not start.
+    bool ChecksAllowRun();
     void BindDataSourceHandlers();
     // While the database is being waited for, the actions on the data source wait their turn:
     // a click on one of them is ignored, as "Instalar" is during a run.
     bool DatabaseWaiting() const { return DB_S->Busy(); }
     void ReportMissingDrives();
     void BeginSiteRecord();
+    // Where packages come from the site's server, when they do (`[pacotes] do_servidor`), and
+    // whether a server keeps the sums it checked for its workstations: for a run or a repair.
+    void NoteSiteServer();
     void LeaveSiteResult();
     struct SiteRun {
         platform::LocalTime start;

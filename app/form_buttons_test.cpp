@@ -44,7 +44,7 @@ std::vector<const Button*> EveryButton(const TForm1& form) {
 TEST(EveryButton, DoesSomethingWhenPressed) {
     const test::FormSandbox probe;
     const auto buttons = EveryButton(*probe.form);
-    ASSERT_EQ(20u, buttons.size());
+    ASSERT_EQ(24u, buttons.size());
     for (const Button* listed : buttons) {
         test::FormSandbox sandbox;
         test::RecordingTools tools(sandbox.drives, {"explorer.exe", "notepad.exe", "regedit.exe", "odbcad32.exe",

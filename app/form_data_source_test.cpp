@@ -88,6 +88,7 @@ public:
         };
         return std::make_unique<Library>(*this);
     }
+    bool DriverInstalled(const std::string&) override { return true; }
     Status StartConfigurationTool(const std::string& parameters, const std::string& folder) override {
         tools.emplace_back(parameters, folder);
         return Status::Ok();

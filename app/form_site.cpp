@@ -49,6 +49,10 @@ void TForm1::BeginSiteRecord() {
     siteRun_.started = Os().clock.Steady();
     siteRun_.firstLine = RichEdit1.log.Size();
     arrivals.clear();
+    NoteSiteServer();
+}
+
+void TForm1::NoteSiteServer() {
     keepCheckedSums = !Station(*this);
     // Packages come from the server's install folder only when the letter reaches one.
     const std::string letter = Edit4.Text();

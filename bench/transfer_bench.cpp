@@ -151,7 +151,8 @@ bool Extract(Bench& bench, const std::vector<std::string>& args, bool raw) {
     if (!raw) {
         transfer::ExtractionOptions options;
         if (args.size() > 2)
-            options = {0, static_cast<unsigned>(std::stoul(args.at(2))), !(args.size() > 3 && args.at(3) == "quick")};
+            options = {
+                0, static_cast<unsigned>(std::stoul(args.at(2))), !(args.size() > 3 && args.at(3) == "quick"), {}};
         transfer::Descompactar(bench.Run(), "C:\\" + archive, "C:\\" + destination, options);
         return bench.Report();
     }

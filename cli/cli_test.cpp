@@ -134,18 +134,46 @@ protected:
 };
 
 TEST_F(UnattendedTest, RunsTheInstallationAndPrintsEveryLine) {
-    const Result r = Run(WithSettings() + "--desmarcar Todos --marcar 'criar pastas' --estacao --reinstalar");
-    // The window's creation reads the data source's three places first.
-    EXPECT_EQ(
-        r.output.rfind("WOW6432Node: \ndeve estar vazio: HKEY_LOCAL_MACHINE: \n--> HKEY_CURRENT_USER: \n*Início: ", 0),
-        0u)
+    // Nothing to install from: the checks before the run would stop it, were it not told to go on.
+    const Result r =
+        Run(WithSettings() + "--desmarcar Todos --marcar 'criar pastas' --estacao --reinstalar --mesmo-assim");
+    // The window's creation reads the data source's three places first; then the checks' failures.
+    EXPECT_EQ(r.output.rfind("WOW6432Node: \ndeve estar vazio: HKEY_LOCAL_MACHINE: \n--> HKEY_CURRENT_USER: \n*** ", 0),
+              0u)
         << r.output;
+    EXPECT_NE(r.output.find("\nContinuando mesmo assim, como pedido.\n*Início: "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\nPastas criadas.\n"), std::string::npos);
     EXPECT_NE(r.output.find("<<< PARABENS SISTEMA INSTALADO COM SUCESSO >>> Tempo decorrido: "), std::string::npos);
     EXPECT_EQ(r.output.find("segredo-do-teste"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(drives.Host("C:\\OLVAXEN\\NF-e\\Xml\\Recebidos")));
     // The server cannot be reached: the run completes with failures.
     EXPECT_EQ(r.status, 3) << r.output;
+}
+
+// A run with nothing to install from (no server, no package here) touches nothing and ends with
+// status 4; the summary says how to go on all the same.
+TEST_F(UnattendedTest, ARunThatCannotSucceedStopsBeforeItStartsWithStatusFour) {
+    const auto resultFile = drives.Root() / "resultado.json";
+    const Result r = Run(WithSettings() + "--reinstalar --resultado " + Quoted(resultFile.string()));
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_NE(r.output.find("\n*** Servidor FTP 127.0.0.1 não respondeu ("), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\n*** Instalação não iniciada.\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("*Início"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--mesmo-assim"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("  Código de saída: 4 ("), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(drives.Host("C:\\OLVAXEN"))) << "nothing is touched";
+    EXPECT_NE(test::ReadHostFile(resultFile).find("\"codigo_de_saida\": 4"), std::string::npos);
+    EXPECT_NE(test::ReadHostFile(resultFile).find("\"reiniciar\": false"), std::string::npos);
+}
+
+// "Verificar instalação" with no package: one "*** " line, so status 3.
+TEST_F(UnattendedTest, TheNewButtonsArePressedByTheirCaptions) {
+    const Result r = Run(WithSettings() + "--press 'Verificar instalação' --press 'verificar antes'");
+    EXPECT_EQ(r.status, 3) << r.output;
+    EXPECT_NE(r.output.find("\n*** Nenhum pacote do ERP em C:\\olvaxen\\install\\: nada a verificar\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("\nVerificando antes da instalação em C:\\\n"), std::string::npos) << r.output;
 }
 
 TEST_F(UnattendedTest, PressesButtonsInOrderWithoutARun) {
@@ -382,8 +410,10 @@ TEST_F(UnattendedTest, ADriveWhoseFolderIsMissingIsReportedAtStart) {
 TEST_F(UnattendedTest, ARootWithoutADriveGivesLinesNotACrash) {
     std::ofstream(settingsFile) << "[ftp]\nhost = 127.0.0.1\nporta = " << closedPort.Number()
                                 << "\n[unidades]\nS = S\n";
-    const Result r = Run(WithSettings() + "--raiz olvaxen");
+    // The checks before the run would stop it (the root cannot be written); past them, the run's own lines.
+    const Result r = Run(WithSettings() + "--raiz olvaxen --mesmo-assim");
     EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("\n*** Não consigo gravar em olvaxenolvaxen\\: "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\n*** Download cnxsetup.zip Não Concluído."), std::string::npos) << r.output;
 }
 

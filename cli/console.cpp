@@ -98,6 +98,8 @@ void Invocation::Press(const std::string& name) {
     NoteRun(result_, form_.LastRunOutcome() == app::LastRun::Aborted, form_.LastSavedLog(), here ? *here : "",
             form_.LastLogUploaded());
     result_.busy = result_.busy || form_.LastRunOutcome() == app::LastRun::Busy;
+    result_.refused = result_.refused || form_.LastRunOutcome() == app::LastRun::Refused;
+    result_.restartNeeded = result_.restartNeeded || form_.restartNeeded;
 }
 
 int Invocation::ExitStatus() const {
@@ -175,6 +177,8 @@ int RunUnattended(const Options& options, app::TForm1& form, ConsoleHost& host) 
     form.FormCreate();
     form.FormShow();
     ApplyChoices(options, form);
+    // No one to ask "Continuar mesmo assim?": the command line answers it.
+    form.answerToFailedChecks = options.despiteChecks;
     const int status = options.situation ? SiteSituation(form) : Invocation(options, form, host, output).Run();
     form.FormClose();
 

@@ -34,6 +34,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.unattended = true;
         else if (a == "--reinstalar")
             o.reinstall = true;
+        else if (a == "--mesmo-assim")
+            o.despiteChecks = true;
         else if (a == "--estacao")
             o.station = true;
         else if (a == "--situacao")
@@ -72,6 +74,8 @@ std::string UnattendedOnlyOption(const Options& o) {
         return "--resultado";
     if (o.situation)
         return "--situacao";
+    if (o.despiteChecks)
+        return "--mesmo-assim";
     return "";
 }
 
@@ -116,6 +120,9 @@ pelas opções; nada começa antes de pressionar "Instalar". Sem tela, use --una
                                olvaxen\instalacoes do servidor pela letra, ou a deste
                                computador. Sai com 3 se a última execução de algum computador
                                falhou. Só com --unattended.
+  --mesmo-assim                instala mesmo quando a verificação antes da instalação acha
+                               que ela não pode dar certo (sem espaço, pasta sem gravação,
+                               nada de onde instalar). Só com --unattended.
   --version, --versao          mostra a versão
   --help, --ajuda              mostra esta ajuda
 
@@ -129,8 +136,10 @@ Código de saída:
   1    instalação abortada (nenhum log salvo)
   2    linha de comando ou arquivo de configurações inválido, ou sem tela e sem --unattended
   3    concluído com falhas: alguma linha começa com "*** "
-  4    concluído sem linhas de falha, mas o arquivo de --resultado não pôde ser gravado
+  4    a verificação antes da instalação achou que ela não pode dar certo; nada foi
+       alterado (veja as linhas "*** " e use --mesmo-assim para instalar assim mesmo)
   5    a instalação está em uso por outra execução do instalador (nada foi feito)
+  6    concluído sem linhas de falha, mas o arquivo de --resultado não pôde ser gravado
   129  interrompido porque o terminal foi fechado (SIGHUP); o log é salvo, sem envio
   130  interrompido por Ctrl+C (SIGINT); o log é salvo, sem envio
   143  interrompido por pedido de término (SIGTERM); o log é salvo, sem envio

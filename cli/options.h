@@ -13,8 +13,9 @@ enum ExitStatus {
     kAborted = 1,               // the installation run aborted
     kUsage = 2,                 // bad command line or settings file, or a start that cannot be made
     kCompletedWithFailures = 3, // carried out, but lines beginning "*** " report failures
-    kResultNotWritten = 4,      // carried out without failure lines, but the --resultado file could not be written
+    kChecksFailed = 4,          // the checks before the run found it pointless; nothing was touched
     kInstallationBusy = 5,      // another run of this program holds the installation
+    kResultNotWritten = 6,      // carried out without failure lines, but the --resultado file could not be written
 };
 
 struct Options {
@@ -33,6 +34,8 @@ struct Options {
     std::optional<std::string> resultFile;
     // Print the site's table of results instead of pressing anything.
     bool situation = false;
+    // The run starts even when the checks before it find it pointless.
+    bool despiteChecks = false;
 };
 
 // False with a message in `error` for a malformed command line.

@@ -21,10 +21,12 @@ std::string StatusMeaning(int status) {
         return "instalação abortada";
     case kCompletedWithFailures:
         return "concluído com falhas";
-    case kResultNotWritten:
-        return "concluído, resultado não gravado";
+    case kChecksFailed:
+        return "não iniciada: a verificação antes da instalação falhou";
     case kInstallationBusy:
         return "instalação em uso por outra execução";
+    case kResultNotWritten:
+        return "concluído, resultado não gravado";
     default:
         return "interrompido";
     }
@@ -86,6 +88,8 @@ int ExitStatusOf(const RunResult& r, std::optional<int> stopStatus) {
         return *stopStatus;
     if (r.busy)
         return kInstallationBusy;
+    if (r.refused)
+        return kChecksFailed;
     if (r.aborted)
         return kAborted;
     return r.failureLines.empty() ? kCompleted : kCompletedWithFailures;
@@ -109,6 +113,8 @@ std::string SummaryText(const RunResult& r, const platform::LocaleFormat& locale
         text += "  Log salvo em: " + r.savedLog + (sameHere ? "" : " (" + r.savedLogHere + ")") + "\n";
     } else if (r.busy)
         text += "  Log não salvo: a instalação está em uso por outra execução.\n";
+    else if (r.refused)
+        text += "  Log não salvo: a instalação não começou (use --mesmo-assim para instalar assim mesmo).\n";
     else if (r.aborted)
         text += "  Log não salvo: a instalação foi abortada.\n";
     else if (!r.ran)
@@ -117,6 +123,8 @@ std::string SummaryText(const RunResult& r, const platform::LocaleFormat& locale
         text += "  Log não salvo: não foi possível gravar o arquivo.\n";
     if (r.logUploaded)
         text += *r.logUploaded ? "  Log enviado ao servidor.\n" : "  Log não enviado ao servidor.\n";
+    if (r.restartNeeded)
+        text += "  Reinicie o computador para concluir a instalação.\n";
     return text + "  Código de saída: " + std::to_string(r.exitStatus) + " (" + StatusMeaning(r.exitStatus) + ")\n";
 }
 
@@ -128,6 +136,7 @@ std::string ResultJson(const RunResult& r, app::TForm1& form, const Options& opt
            ",\n  \"log_salvo\": " + JsonOrNull(r.savedLog) +
            ",\n  \"log_salvo_neste_computador\": " + JsonOrNull(r.savedLogHere) +
            ",\n  \"log_enviado\": " + (r.logUploaded ? (*r.logUploaded ? "true" : "false") : "null") +
+           ",\n  \"reiniciar\": " + (r.restartNeeded ? "true" : "false") +
            ",\n  \"codigo_de_saida\": " + std::to_string(r.exitStatus) + "\n}\n";
 }
 

@@ -19,8 +19,10 @@ struct RunResult {
     std::string savedLogHere;              // the same file on this host
     std::optional<bool> logUploaded;       // sent to the maker's server; nullopt when not tried
     bool aborted = false;
-    bool busy = false; // another run held the installation
-    bool ran = false;  // "Instalar" was pressed
+    bool busy = false;          // another run held the installation
+    bool refused = false;       // the checks before the run stopped it
+    bool restartNeeded = false; // a setup program asked for a restart of the computer
+    bool ran = false;           // "Instalar" was pressed
     int exitStatus = kCompleted;
 };
 

@@ -1,4 +1,5 @@
 #include "install/installation_run.h"
+#include "install/setup_program.h"
 #include "install/steps.h"
 #include "model/keyword_painter.h"
 #include "model/time_text.h"
@@ -67,8 +68,10 @@ void SetupFinishedStep(model::InstallView& form) {
     form.Log("Aguarde instalação do cnxsetup... ");
     form.PintaPalavras();
     // A wait the technician stopped says so itself; the setup may still be running.
-    if (!InstallationRun::WaitForProgram(form, "Setup.exe"))
+    if (!InstallationRun::WaitForProgram(form, "Setup.exe")) {
         form.Log(" Setup está fechado. ");
+        ReadSetupEnd(form, "Setup.exe");
+    }
     form.OverallGauge().AddProgress(1);
     // Shows the data source as the middleware setup left it.
     form.Press("Ler");

@@ -150,7 +150,16 @@ TEST_F(EndOfRunTest, WorkstationWithNothingCheckedAgainstAnUnreachableServer) {
     form.RadioGroup2.SetItemIndex(1); // "Estação"
     form.BitBtn1Click();
     ASSERT_EQ(app::LastRun::Completed, form.LastRunOutcome());
-    ExpectLog(ExpectedLog("workstation_unreachable_server.log", Computer()), run.LogLines());
+    // Nothing to install from: the checks before the run say so and the technician went on;
+    // from "*Início" on, the run's log is as it always was.
+    const Lines lines = run.LogLines();
+    const auto start =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("*Início"); });
+    ASSERT_NE(start, lines.begin());
+    EXPECT_EQ(*(start - 1), "Continuando mesmo assim, como pedido.");
+    EXPECT_TRUE(lines.front().starts_with("*** ")) << lines.front();
+    ExpectLog(ExpectedLog("workstation_unreachable_server.log", Computer()),
+              From(lines, static_cast<size_t>(start - lines.begin())));
     // Saved, though not uploaded; "ftpnaook" stays only in the window.
     const auto saved = fs::directory_iterator(run.drives.Host("C:\\OLVAXEN\\tmp"))->path();
     EXPECT_EQ(std::string::npos, test::ReadHostFile(saved).find("ftpnaook"));

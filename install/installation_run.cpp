@@ -115,7 +115,10 @@ bool InstallationRun::Start() {
     auto& clock = form_.Os().clock;
     form_.Log("*Início: " + model::DateTimeText(clock.Now(), clock.Locale()));
     started_ = clock.Steady();
-    form_.memory.Clear(); // the server may have published new packages since the last run
+    // The server may have published new packages since the last run; a setup program an earlier
+    // run left running is not this run's.
+    form_.memory.Clear();
+    form_.restartNeeded = false;
     CreateRootFolders(form_);
     auto lock = LockInstallation(form_, form_.InstallRoot());
     if (!lock && lock.Kind() == ErrorKind::Exists) {

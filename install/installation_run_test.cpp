@@ -15,6 +15,16 @@ namespace {
 
 class InstallationRunTest : public ::testing::Test {
 protected:
+    // The server never answers here, so the checks before the run would ask whether to go on:
+    // these tests are about the run itself, and the answer is given beforehand.
+    InstallationRunTest() { form.answerToFailedChecks = true; }
+    // The run's own lines, from "*Início" on (the checks before it may write lines first).
+    std::vector<std::string> RunLines() const {
+        const auto lines = sandbox.LogLines();
+        const auto start =
+            std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("*Início: "); });
+        return std::vector<std::string>(start, lines.end());
+    }
     void UncheckEverything() {
         form.CheckBox15.SetChecked(false);
         form.CheckBox22.SetChecked(false);
@@ -42,7 +52,7 @@ TEST_F(InstallationRunTest, NothingCheckedReinstallOnAStationStillRunsTheFixedSt
 
     f.BitBtn1Click();
 
-    const auto lines = sandbox.LogLines();
+    const auto lines = RunLines();
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0].rfind("*Início: ", 0), 0u);
     EXPECT_EQ(lines[1], IdentificationLine(f.GetComputerNameFunc(), "ERRO"));

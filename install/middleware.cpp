@@ -1,8 +1,8 @@
 // The steps of the run that install the database middleware's client (3 and 4), take over
 // its folders of the older layout (17) and place its dictionary generator (18).
 #include "install/packages.h"
+#include "install/setup_program.h"
 #include "install/steps.h"
-#include "model/program_start.h"
 #include "transfer/transfer.h"
 
 namespace olv::install {
@@ -47,8 +47,9 @@ bool MiddlewareSetupStep(model::InstallView& form) {
         form.Log("*** Não encontrado: " + setup + " - Abortado");
         return false;
     }
-    // A silent setup driven by its answer file; the run waits for it in the next step.
-    model::StartOrSay(form, setup, "-s -f1" + root + kSetupFolder + "setup.iss", root + kSetupFolder);
+    // A silent setup driven by its answer file; the run waits for it in the next step, which
+    // reads how it ended. A start that fails says so here and the run goes on as before.
+    (void)StartSetup(form, setup, "-s -f1" + root + kSetupFolder + "setup.iss", root + kSetupFolder);
     return true;
 }
 

@@ -1,8 +1,8 @@
 // Step 22 of the run: the report runtime's installer is fetched, started and waited for.
 #include "install/installation_run.h"
 #include "install/packages.h"
+#include "install/setup_program.h"
 #include "install/steps.h"
-#include "model/program_start.h"
 #include "transfer/transfer.h"
 
 namespace olv::install {
@@ -24,7 +24,7 @@ void ReportRuntimeStep(model::InstallView& form) {
     else
         form.Log("*** Não encontrado: " + folder + "CrRuntime.zip");
     if (files.FileExists(folder + "CrRuntime.exe"))
-        model::StartOrSay(form, folder + "CrRuntime.exe");
+        (void)StartSetup(form, folder + "CrRuntime.exe", "", ""); // a failed start is its own line
     else
         form.Log("*** Não encontrado: " + folder + "CrRuntime.exe");
     form.Log("Aguardando instalação do Crystal ---->  AVANÇAR, INSTALAR E FINALIZAR INSTALAÇÃO Crystal ...");
@@ -33,7 +33,8 @@ void ReportRuntimeStep(model::InstallView& form) {
             form.Log(std::string("Atenção, existe ") + engine);
     }
     form.PintaPalavras();
-    InstallationRun::WaitForProgram(form, "CrRuntime.exe");
+    if (!InstallationRun::WaitForProgram(form, "CrRuntime.exe")) // a wait given up says so itself
+        ReadSetupEnd(form, "CrRuntime.exe");
 }
 
 } // namespace olv::install

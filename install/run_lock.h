@@ -5,6 +5,8 @@
 #include "platform/run_lock.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace olv::install {
 
@@ -15,5 +17,10 @@ inline constexpr const char* kLockFile = "OLVAXEN\\instalador.lock";
 // other run of the program writes there, and the temporary files a killed run left are removed.
 // Fails with the "*** " line to log when another run holds it or the lock cannot be taken.
 Result<std::unique_ptr<platform::HeldLock>> LockInstallation(model::RunContext& run, const std::string& root);
+
+// The line LockInstallation gives when another run holds the installation under `root`; nullopt
+// when none does. Asks without keeping the lock and without making its file: for the checks
+// before a run, which say nothing else of an installation another run is writing.
+std::optional<std::string> BusyLine(model::RunContext& run, const std::string& root);
 
 } // namespace olv::install

@@ -40,17 +40,18 @@ FormModel::FormModel(Services services)
 }
 
 void FormModel::Register() {
-    controls_ = {
-        &PageControl1, &Label20,    &Label31,    &Label10,    &RadioGroup1, &RadioGroup2, &CheckBox22, &CheckBox24,
-        &CheckBox25,   &Label25,    &Label26,    &Label27,    &BitBtn1,     &BitBtn19,    &Label14,    &Gauge2,
-        &Label21,      &Gauge1,     &Label22,    &Gauge3,     &Label23,     &Label2,      &Label32,    &BitBtn21,
-        &RichEdit1,    &Panel1,     &Label19,    &Button1,    &BitBtn20,    &Panel2,      &Label13,    &Edit1,
-        &Label5,       &Label24,    &Edit5,      &Label12,    &Edit4,       &BitBtn17,    &Label9,     &Label11,
-        &Label6,       &Edit6,      &Label1,     &Label8,     &Edit8,       &Label29,     &Edit11,     &BitBtn15,
-        &Label7,       &Edit7,      &Label16,    &BitBtn14,   &BitBtn3,     &BitBtn16,    &Button2,    &BitBtn18,
-        &BitBtn10,     &BitBtn11,   &BitBtn7,    &BitBtn8,    &BitBtn9,     &BitBtn13,    &BitBtn4,    &BitBtn12,
-        &CheckBox15,   &CheckBox3,  &CheckBox1,  &CheckBox2,  &CheckBox4,   &CheckBox5,   &CheckBox7,  &CheckBox9,
-        &CheckBox10,   &CheckBox11, &CheckBox12, &CheckBox19, &CheckBox21,  &ListBox1,    &ListBox2,   &CheckListBox1};
+    controls_ = {&PageControl1, &Label20,    &Label31,    &Label10,    &RadioGroup1, &RadioGroup2, &CheckBox22,
+                 &CheckBox24,   &CheckBox25, &Label25,    &Label26,    &Label27,     &BitBtn1,     &BitBtn19,
+                 &Label14,      &Gauge2,     &Label21,    &Gauge1,     &Label22,     &Gauge3,      &Label23,
+                 &Label2,       &Label32,    &BitBtn21,   &RichEdit1,  &Panel1,      &Label19,     &Button1,
+                 &BitBtn20,     &Panel2,     &Label13,    &Edit1,      &Label5,      &Label24,     &Edit5,
+                 &Label12,      &Edit4,      &BitBtn17,   &Label9,     &Label11,     &Label6,      &Edit6,
+                 &Label1,       &Label8,     &Edit8,      &Label29,    &Edit11,      &BitBtn15,    &Label7,
+                 &Edit7,        &Label16,    &BitBtn14,   &BitBtn3,    &BitBtn16,    &Button2,     &BitBtn18,
+                 &BitBtn10,     &BitBtn11,   &BitBtn7,    &BitBtn8,    &BitBtn9,     &BitBtn13,    &BitBtn4,
+                 &BitBtn12,     &BitBtn22,   &BitBtn23,   &BitBtn24,   &BitBtn25,    &CheckBox15,  &CheckBox3,
+                 &CheckBox1,    &CheckBox2,  &CheckBox4,  &CheckBox5,  &CheckBox7,   &CheckBox9,   &CheckBox10,
+                 &CheckBox11,   &CheckBox12, &CheckBox19, &CheckBox21, &ListBox1,    &ListBox2,    &CheckListBox1};
 }
 
 void FormModel::ApplyLook() {
@@ -172,6 +173,10 @@ void FormModel::DownloadEnd(std::int64_t received) {
         Gauge1.SetMaxValue(received);
     }
     Gauge1.SetProgress(Gauge1.MaxValue());
+}
+
+std::vector<std::pair<Button*, int>> CheckButtons(FormModel& form) {
+    return {{&form.BitBtn22, 24}, {&form.BitBtn23, 30}, {&form.BitBtn24, 14}, {&form.BitBtn25, 32}};
 }
 
 } // namespace olv::model

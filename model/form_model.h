@@ -145,6 +145,12 @@ public:
     Button BitBtn13{"BitBtn13", "Permissões"};
     Button BitBtn4{"BitBtn4", "Check-List"};
     Button BitBtn12{"BitBtn12", "System"};
+    // Before and after a run: the checks, the installation's verification and repair, and what
+    // support asks for when a site calls.
+    Button BitBtn22{"BitBtn22", "Verificar antes"};
+    Button BitBtn23{"BitBtn23", "Verificar instalação"};
+    Button BitBtn24{"BitBtn24", "Reparar"};
+    Button BitBtn25{"BitBtn25", "Pacote de diagnóstico"};
     CheckBox CheckBox15{"CheckBox15", "Todos", true};
     CheckBox CheckBox3{"CheckBox3", "Criar Pastas", true};
     CheckBox CheckBox1{"CheckBox1", "Download cnx", true};
@@ -183,5 +189,9 @@ private:
 
 // The twelve options that "Todos" sets, in the order it sets them.
 std::vector<CheckBox*> OptionsSetByTodos(FormModel& form);
+
+// The buttons of the checks before and after a run, in their row's order, each with its share
+// of the row's width in per cent (their captions differ much in length).
+std::vector<std::pair<Button*, int>> CheckButtons(FormModel& form);
 
 } // namespace olv::model

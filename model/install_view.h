@@ -46,6 +46,8 @@ public:
 
     // Set by "Parar de esperar": the wait for a setup program in progress ends at its next pass.
     bool stopWaiting = false;
+    // A setup program of the run asked for a restart of the computer; the run's summary says so.
+    bool restartNeeded = false;
 };
 
 } // namespace olv::model

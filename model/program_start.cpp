@@ -25,4 +25,12 @@ bool StartOrSay(model::RunContext& run, const std::string& file, const std::stri
     return SayStart(run, file, run.Os().processes.Start(file, arguments, folder, show));
 }
 
+std::unique_ptr<platform::StartedProgram> StartKeptOrSay(model::RunContext& run, const std::string& file,
+                                                         const std::string& arguments, const std::string& folder) {
+    auto started = run.Os().processes.StartKept(file, arguments, folder, platform::WindowShow::Normal);
+    if (!SayStart(run, file, started.AsStatus()))
+        return nullptr;
+    return std::move(started).Value();
+}
+
 } // namespace olv::model

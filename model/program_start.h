@@ -2,6 +2,7 @@
 // Every program the tool starts goes through here, so that no start fails in silence.
 #include "model/run_context.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,11 @@ void StartProgram(model::RunContext& run, const std::string& file, const std::ve
 // start that fails writes "*** Não consegui executar <programa>: <motivo>"; false then.
 bool StartOrSay(model::RunContext& run, const std::string& file, const std::string& arguments = "",
                 const std::string& folder = "", platform::WindowShow show = platform::WindowShow::Normal);
+
+// StartOrSay for a program whose end is read later (a setup's exit code): the started program,
+// or nothing once the failed start is said.
+std::unique_ptr<platform::StartedProgram> StartKeptOrSay(model::RunContext& run, const std::string& file,
+                                                         const std::string& arguments = "",
+                                                         const std::string& folder = "");
 
 } // namespace olv::model

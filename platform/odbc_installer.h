@@ -36,6 +36,8 @@ public:
     // (/A {CONFIGDSN "driver" "keyword=value|..."}) in a working folder. Nobody waits for the
     // tool or looks at its outcome beyond this status.
     virtual Status StartConfigurationTool(const std::string& parameters, const std::string& workingFolder) = 0;
+    // Whether the driver manager lists a driver of that name ("CONNX32") among those installed.
+    virtual bool DriverInstalled(const std::string& driver) = 0;
 };
 
 } // namespace olv::platform

@@ -2,6 +2,8 @@
 // Running processes and starting programs.
 #include "platform/status.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,21 @@ enum class WindowShow { Normal, Hidden };
 struct ProcessEntry {
     std::string name; // the executable's name, as the system reports it
     long id = 0;      // 0 when the backend cannot tell
+};
+
+// How a started program ended: its exit code, or the signal that ended it (where the system
+// has signals).
+struct ProgramEnd {
+    long code = 0;
+    std::optional<int> signal;
+};
+
+// A program started and kept hold of, so that its end can be read.
+class StartedProgram {
+public:
+    virtual ~StartedProgram() = default;
+    // How it ended; nothing while it still runs. Never waits.
+    virtual std::optional<ProgramEnd> Ended() = 0;
 };
 
 class Processes {
@@ -38,6 +55,10 @@ public:
     // names typed by the user, which may hold blanks or quotes.
     virtual Status StartWithArguments(const std::string& file, const std::vector<std::string>& arguments,
                                       const std::string& workingFolder, WindowShow show) = 0;
+    // Starts a program as Start does and keeps hold of it, for the setup programs whose exit
+    // code tells what they did. Fails, as Start does, when the program cannot be started.
+    virtual Result<std::unique_ptr<StartedProgram>> StartKept(const std::string& file, const std::string& arguments,
+                                                              const std::string& workingFolder, WindowShow show) = 0;
 };
 
 } // namespace olv::platform

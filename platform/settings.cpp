@@ -237,6 +237,13 @@ Result<Settings> ParseSettings(std::string_view text, const std::string& path) {
 }
 
 Result<Settings> LoadSettings(const std::string& path) {
+    auto bytes = ReadSettingsFile(path);
+    if (!bytes)
+        return bytes.AsStatus();
+    return ParseSettings(bytes.Value(), path);
+}
+
+Result<std::string> ReadSettingsFile(const std::string& path) {
     std::error_code error;
     // UTF-8 text, never the narrow code page: the program's folder may have accents.
     const auto kind = std::filesystem::status(platform::stdlib::HostPath(path), error).type();
@@ -250,7 +257,7 @@ Result<Settings> LoadSettings(const std::string& path) {
         return Status::Error(ErrorKind::Denied, "Arquivo de configurações não pôde ser lido: " + path);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    return ParseSettings(bytes.str(), path);
+    return bytes.str();
 }
 
 } // namespace olv

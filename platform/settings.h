@@ -67,6 +67,8 @@ struct Settings {
 // Reads a settings file. A missing file, one that is not a regular file, one without any
 // section and a malformed line fail with a message naming the file (and the line).
 Result<Settings> LoadSettings(const std::string& path);
+// The settings file's bytes, as LoadSettings reads them (for the diagnostic bundle).
+Result<std::string> ReadSettingsFile(const std::string& path);
 // The same for the text of a settings file; `path` names it in messages and is where
 // relative host folders start.
 Result<Settings> ParseSettings(std::string_view text, const std::string& path);

@@ -23,6 +23,7 @@ struct ZipEntry {
     ZipNameEncoding encoding = ZipNameEncoding::Utf8;
     bool folder = false;    // the name ends in a slash
     std::uint64_t size = 0; // uncompressed bytes
+    std::uint32_t crc = 0;  // CRC-32 of the uncompressed bytes, as the directory declares it
 };
 
 // Why a zip reader refuses an entry whose data another entry was read from: an archive built

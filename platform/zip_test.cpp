@@ -34,6 +34,22 @@ std::string UnicodePathField(const std::string& name, const std::string& utf8) {
     return field + data;
 }
 
+// An installation is verified against these sums without extracting anything.
+TEST_P(ZipReaderTest, DirectoryTellsEachEntrysDeclaredCrc) {
+    const auto archive = Open({
+        {"stored.txt", "123456789"},
+        {"deflated.txt", std::string(5000, 'x'), false, 0100644, 8},
+        {"empty.txt", ""},
+    });
+    ASSERT_TRUE(archive);
+    const auto& entries = archive->Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].crc, 0xCBF43926u);
+    const std::string xs(5000, 'x');
+    EXPECT_EQ(entries[1].crc, crc32_z(0, reinterpret_cast<const Bytef*>(xs.data()), xs.size()));
+    EXPECT_EQ(entries[2].crc, 0u);
+}
+
 TEST_P(ZipReaderTest, DirectoryTellsNamesFoldersSizesAndEncodings) {
     const auto archive = Open({
         {"OLVAXEN/", ""},

@@ -20,11 +20,17 @@ constexpr size_t kErrorsShown = 10;
 
 const char* const kOutsideDestination = "caminho fora da pasta de destino; não foi extraído";
 
-// The uncompressed bytes the archive declares, no more than the largest figure there is.
-std::uint64_t DeclaredBytes(const std::vector<platform::ZipEntry>& entries) {
+bool Chosen(const ExtractionOptions& options, size_t index) {
+    return !options.only || options.only->contains(index);
+}
+
+// The uncompressed bytes of the chosen entries, no more than the largest figure there is.
+std::uint64_t DeclaredBytes(const std::vector<platform::ZipEntry>& entries, const ExtractionOptions& options) {
     std::uint64_t total = 0;
-    for (const auto& entry : entries)
-        total = entry.size > UINT64_MAX - total ? UINT64_MAX : total + entry.size;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (Chosen(options, i))
+            total = entries[i].size > UINT64_MAX - total ? UINT64_MAX : total + entries[i].size;
+    }
     return total;
 }
 
@@ -137,7 +143,7 @@ size_t Extraction::PlanAll(const std::string& archivePath, Planned& planned) {
     if (options_.safeReplace)
         archive.WaitToReplace(&later_);
     const auto& entries = archive.Entries();
-    total_ = DeclaredBytes(entries);
+    total_ = DeclaredBytes(entries, options_);
     if (Status prepared = destination_.Prepare(); !prepared) {
         errors_.push_back(text::SingleLine(prepared.message));
         return entries.size();
@@ -157,6 +163,8 @@ size_t Extraction::PlanAll(const std::string& archivePath, Planned& planned) {
 std::vector<FileJob> Extraction::Plan(const std::vector<platform::ZipEntry>& entries) {
     std::vector<FileJob> jobs;
     for (size_t i = 0; i < entries.size() && !stopped_; ++i) {
+        if (!Chosen(options_, i))
+            continue;
         const platform::ZipEntry& entry = entries[i];
         const auto path = SafeEntryPath(entry.name, entry.folder);
         if (!path) {
@@ -244,7 +252,7 @@ void Extraction::Publish(const std::vector<FileJob>& jobs) {
 // is written. (The readers stop an entry that inflates past its declared size.)
 bool Extraction::Fits(const std::vector<platform::ZipEntry>& entries) {
     const auto free = run_.Os().files.FreeSpace(destination_.Root());
-    const std::uint64_t needed = DeclaredBytes(entries);
+    const std::uint64_t needed = DeclaredBytes(entries, options_);
     if (!free || needed <= *free)
         return true;
     errors_.push_back("espaço insuficiente em " + destination_.Root() + ": " + std::to_string(needed) +
@@ -296,7 +304,8 @@ void Descompactar(model::RunContext& run, const std::string& arq_zip, const std:
     Extraction extraction(run, destination, options);
     const size_t count = extraction.Run(*archivePath);
     extraction.ReportErrors(arq_zip);
-    run.Log("Arquivos Descompactados: " + std::to_string(count));
+    // Of an archive whose directory was read, the entries this extraction was asked for.
+    run.Log("Arquivos Descompactados: " + std::to_string(options.only && count ? options.only->size() : count));
 }
 
 } // namespace olv::transfer

@@ -257,6 +257,15 @@ bool getFileFtp(model::RunContext& run, const std::string& pasta_ftp, const std:
     return true;
 }
 
+Result<std::unique_ptr<platform::FtpSession>> OpenServerSession(model::RunContext& run) {
+    const Settings& settings = run.Config();
+    auto session = run.Os().ftp.NewSession(ServerWait(run));
+    if (Status connected = session->Connect(Login(settings, settings.ftpUser, settings.ftpPassword, settings.ftpHost));
+        !connected)
+        return connected;
+    return session;
+}
+
 bool PutFileFtp(model::RunContext& run, const std::string& user, const std::string& password, const std::string& host,
                 const std::string& changeDir, const std::string& saveDir, const std::string& fileName) {
     const auto session = run.Os().ftp.NewSession(ServerWait(run));

@@ -105,17 +105,37 @@ bool CopyCheckedByMaker(model::RunContext& run, std::unique_ptr<platform::FtpSes
     return CopyIfSum(run, *source, pasta_local, nome_arquivo, *expected->sum);
 }
 
-bool CopyCheckedByServer(model::RunContext& run, const std::string& pasta_local, const std::string& nome_arquivo) {
+namespace {
+
+struct VouchedCopy {
+    std::string source, sum;
+};
+
+// The server's copy with the sum the server noted for it, when there are both.
+std::optional<VouchedCopy> CopyTheServerVouchesFor(model::RunContext& run, const std::string& pasta_local,
+                                                    const std::string& nome_arquivo) {
     const auto source = ServerCopyOf(run, pasta_local, nome_arquivo);
     if (!source)
-        return false;
-    const std::string folder(text::FolderPath(*source));
-    const auto sums = CheckedSums(run, folder);
+        return std::nullopt;
+    const auto sums = CheckedSums(run, std::string(text::FolderPath(*source)));
     const auto sum = sums.find(nome_arquivo);
     if (sum == sums.end())
+        return std::nullopt;
+    return VouchedCopy{*source, sum->second};
+}
+
+} // namespace
+
+bool ServerVouchesForCopy(model::RunContext& run, const std::string& pasta_local, const std::string& nome_arquivo) {
+    return CopyTheServerVouchesFor(run, pasta_local, nome_arquivo).has_value();
+}
+
+bool CopyCheckedByServer(model::RunContext& run, const std::string& pasta_local, const std::string& nome_arquivo) {
+    const auto copy = CopyTheServerVouchesFor(run, pasta_local, nome_arquivo);
+    if (!copy)
         return false;
     run.Log("Fabricante inacessível; conferindo pelo SHA-256 que o servidor conferiu: " + nome_arquivo);
-    return CopyIfSum(run, *source, pasta_local, nome_arquivo, sum->second);
+    return CopyIfSum(run, copy->source, pasta_local, nome_arquivo, copy->sum);
 }
 
 void KeepCheckedSum(model::RunContext& run, const std::string& pasta_local, const std::string& nome_arquivo,

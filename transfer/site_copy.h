@@ -31,6 +31,9 @@ bool CopyCheckedByMaker(model::RunContext& run, std::unique_ptr<platform::FtpSes
 // server noted when it checked the package on arrival.
 bool CopyCheckedByServer(model::RunContext& run, const std::string& pasta_local, const std::string& nome_arquivo);
 
+// Whether CopyCheckedByServer has a copy to take: the server holds the package and noted its sum.
+bool ServerVouchesForCopy(model::RunContext& run, const std::string& pasta_local, const std::string& nome_arquivo);
+
 // Notes on the server the sum a package was checked against.
 void KeepCheckedSum(model::RunContext& run, const std::string& pasta_local, const std::string& nome_arquivo,
                     const std::string& sum);

@@ -2,7 +2,11 @@
 // Transfers with the maker's server: FTP download and upload, zip extraction.
 #include "model/run_context.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace olv::transfer {
@@ -11,6 +15,10 @@ namespace olv::transfer {
 // log line and returns false; a failed download leaves an older local file untouched.
 bool getFileFtp(model::RunContext& run, const std::string& pasta_ftp, const std::string& pasta_local,
                 const std::string& nome_arquivo);
+
+// A session on the maker's server, logged in as downloads are: for asking it about packages
+// (their sizes) without fetching them.
+Result<std::unique_ptr<platform::FtpSession>> OpenServerSession(model::RunContext& run);
 
 // Appends saveDir + fileName to changeDir/fileName on the server. Logs nothing.
 bool PutFileFtp(model::RunContext& run, const std::string& user, const std::string& password, const std::string& host,
@@ -33,6 +41,9 @@ struct ExtractionOptions {
     // Files that replace older ones reach the disk before they take their names, and each
     // folder written to is flushed once at the end: off only to measure what that costs.
     bool safeReplace = true;
+    // When set, only the entries of these indices are written (a repair brings back what
+    // differs); the others are left alone, their folders included.
+    std::optional<std::set<std::size_t>> only{};
 };
 
 // Descompactar with the number of workers and the threshold of `options`: the log, the files

@@ -97,6 +97,12 @@ QGridLayout* MaintenanceButtons(app::TForm1& form, Bindings& b, QWidget* panel) 
     }
     for (int column = 0; column < 4; ++column)
         grid->setColumnStretch(column, 1);
+    // The checks before and after a run, in one row: each as wide as its caption needs.
+    auto* checks = new QHBoxLayout;
+    checks->setSpacing(3);
+    for (const auto& [button, share] : model::CheckButtons(form))
+        checks->addWidget(b.Button(*button, panel), share);
+    grid->addLayout(checks, static_cast<int>(rows.size()), 0, 1, 4);
     return grid;
 }
 

@@ -322,6 +322,25 @@ TEST_F(WindowTest, TodosSetsTheTwelveOptionsButNotTheShortcuts) {
     }
 }
 
+// The checks' row shares the tab's width by caption length: at the window's own size each
+// caption is shown whole, and the row sits below the maintenance buttons, above the options.
+TEST_F(WindowTest, TheChecksRowShowsEveryCaptionWholeAtTheWindowsSize) {
+    ShowTab(1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->size(), QSize(450, 534));
+    const auto* above = Find<QPushButton>("BitBtn12");
+    const auto* below = Find<QCheckBox>("CheckBox15");
+    for (const auto& [button, share] : model::CheckButtons(*form)) {
+        const auto* widget = Find<QPushButton>(button->Name().c_str());
+        EXPECT_TRUE(widget->isVisible()) << button->Name();
+        EXPECT_LT(widget->fontMetrics().horizontalAdvance(widget->text()), widget->width() - 4) << button->Name();
+        EXPECT_GE(widget->mapTo(window.get(), QPoint(0, 0)).y(),
+                  above->mapTo(window.get(), QPoint(0, above->height())).y());
+        EXPECT_LE(widget->mapTo(window.get(), QPoint(0, widget->height())).y(),
+                  below->mapTo(window.get(), QPoint(0, 0)).y());
+    }
+}
+
 TEST_F(WindowTest, EstacaoShowsTheSecondTabAndServidorStays) {
     Click(RadioItem("RadioGroup2", "Estação"));
     EXPECT_EQ(form->RadioGroup2.ItemIndex(), 1);

@@ -19,6 +19,11 @@ constexpr int kGaugeWidth = 423;
 constexpr int kWaitLineBottom = 338; // the log starts here while the wait line shows
 constexpr int kTransferBottom = 313; // and here otherwise
 constexpr int kRowHeight = 21;
+constexpr int kButtonRow = 25; // a row of maintenance buttons
+constexpr int kButtonsTop = 286;
+// Below the four rows of maintenance buttons and the row of checks.
+constexpr int kOptionsTop = kButtonsTop + 5 * kButtonRow;
+constexpr int kOptionRow = 17;
 
 // Lengths here are those of a 96-DPI screen; the screen's own come out.
 RECT Box(int left, int top, int width, int height) {
@@ -120,14 +125,21 @@ void MaintenanceButtons(app::TForm1& form, Bindings& b, HWND page, int width) {
         {{&form.BitBtn9, 1}, {&form.BitBtn13, 1}, {&form.BitBtn4, 1}, {&form.BitBtn12, 1}},
     };
     const int column = (width - 20) / 4;
-    int top = 286;
+    int top = kButtonsTop;
     for (const auto& row : rows) {
         int left = 10;
         for (const auto& [button, span] : row) {
-            b.Button(*button, page, Box(left, top, column * span - 3, 24));
+            b.Button(*button, page, Box(left, top, column * span - 3, 23));
             left += column * span;
         }
-        top += 26;
+        top += kButtonRow;
+    }
+    // The checks before and after a run, in one row: each as wide as its caption needs.
+    int left = 10;
+    for (const auto& [button, share] : model::CheckButtons(form)) {
+        const int buttonWidth = (width - 20) * share / 100;
+        b.Button(*button, page, Box(left, top, buttonWidth - 3, 23));
+        left += buttonWidth;
     }
 }
 
@@ -135,7 +147,7 @@ void MaintenanceButtons(app::TForm1& form, Bindings& b, HWND page, int width) {
 void Options(app::TForm1& form, Bindings& b, HWND page, int width) {
     constexpr int kColumns = 3;
     constexpr int kShare[kColumns] = {39, 22, 39}; // percent of the width
-    b.CheckBox(form.CheckBox15, page, Box(10, 392, 140, 20));
+    b.CheckBox(form.CheckBox15, page, Box(10, kOptionsTop, 140, 18));
     const auto options = model::OptionsSetByTodos(form);
     const int perColumn = static_cast<int>((options.size() + kColumns - 1) / kColumns);
     int left = 10;
@@ -144,7 +156,8 @@ void Options(app::TForm1& form, Bindings& b, HWND page, int width) {
         for (int row = 0; row < perColumn; ++row) {
             const size_t i = static_cast<size_t>(column * perColumn + row);
             if (i < options.size())
-                b.CheckBox(*options[i], page, Box(left, 413 + row * 20, columnWidth - 2, 20));
+                b.CheckBox(*options[i], page,
+                           Box(left, kOptionsTop + 18 + row * kOptionRow, columnWidth - 2, kOptionRow));
         }
         left += columnWidth;
     }

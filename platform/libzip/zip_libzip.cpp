@@ -42,6 +42,8 @@ ZipEntry ReadEntry(zip_t* archive, zip_uint64_t index) {
     zip_stat_t stat;
     if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
         entry.size = stat.size;
+    if ((stat.valid & ZIP_STAT_CRC) != 0)
+        entry.crc = stat.crc;
     return entry;
 }
 

@@ -177,4 +177,18 @@ Status UnixOdbcInstaller::StartConfigurationTool(const std::string& parameters, 
     return Status::Ok();
 }
 
+// The installed drivers come as one block of NUL-ended names, ended by one more NUL.
+bool UnixOdbcInstaller::DriverInstalled(const std::string& driver) {
+    std::vector<char> names(16384, '\0');
+    WORD used = 0;
+    if (!::SQLGetInstalledDrivers(names.data(), static_cast<WORD>(names.size() - 1), &used))
+        return false;
+    for (const char* name = names.data(); *name != '\0' && name < names.data() + names.size();
+         name += strlen(name) + 1) {
+        if (::strcasecmp(name, driver.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace olv::platform::odbc

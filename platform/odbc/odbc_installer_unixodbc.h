@@ -24,6 +24,7 @@ public:
     explicit UnixOdbcInstaller(Files& files) : files_(files) {}
     std::unique_ptr<OdbcInstallerLibrary> LoadLibrary(const std::string& name) override;
     Status StartConfigurationTool(const std::string& parameters, const std::string& workingFolder) override;
+    bool DriverInstalled(const std::string& driver) override;
 
 private:
     std::string HostAttribute(const std::string& attribute) const;

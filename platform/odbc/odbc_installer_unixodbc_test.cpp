@@ -39,6 +39,13 @@ protected:
     UnixOdbcInstaller installer{files};
 };
 
+TEST_F(OdbcInstallerTest, TheDriverManagerListsTheRegisteredDriverByName) {
+    EXPECT_TRUE(installer.DriverInstalled("CONNX32"));
+    EXPECT_TRUE(installer.DriverInstalled("connx32"));
+    EXPECT_FALSE(installer.DriverInstalled("CONNX"));
+    EXPECT_FALSE(installer.DriverInstalled("OUTRO DRIVER"));
+}
+
 TEST_F(OdbcInstallerTest, TheInstallerLibraryByItsWindowsName) {
     EXPECT_EQ(nullptr, installer.LoadLibrary("ODBCCP64.DLL"));
     EXPECT_EQ(nullptr, installer.LoadLibrary("libodbcinst.so.2"));

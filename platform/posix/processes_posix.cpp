@@ -154,9 +154,10 @@ Status PosixProcesses::Start(const std::string& file, const std::string& argumen
     return StartWithArguments(file, SplitCommandLine(arguments), workingFolder, show);
 }
 
-Status PosixProcesses::StartWithArguments(const std::string& file, const std::vector<std::string>& arguments,
-                                          const std::string& workingFolder, WindowShow) {
-    std::vector<std::string> argv;
+Result<PosixProcesses::Launch> PosixProcesses::Prepare(const std::string& file,
+                                                       const std::vector<std::string>& arguments,
+                                                       const std::string& workingFolder) {
+    Launch launch;
     if (HasFolder(file)) {
         const auto native = files_.NativePath(file);
         struct stat info {};
@@ -164,32 +165,94 @@ Status PosixProcesses::StartWithArguments(const std::string& file, const std::ve
             return ErrnoStatus(ENOENT);
         if (!S_ISREG(info.st_mode) || ::access(native->c_str(), X_OK) != 0)
             return ErrnoStatus(EACCES);
-        argv.push_back(*native);
+        launch.argv.push_back(*native);
     } else {
         // A Windows tool: its host equivalent, or nothing when there is none.
         if (!HasTool(file))
             return ErrnoStatus(ENOENT);
-        argv = SplitCommandLine(tools_.at(text::UpperAscii(file)));
+        launch.argv = SplitCommandLine(tools_.at(text::UpperAscii(file)));
     }
     const bool tool = !HasFolder(file);
     for (const auto& argument : arguments) {
         // A host tool cannot open a Windows path: give it the host's own path.
         const auto native = tool && IsWindowsPath(argument) ? files_.NativePath(argument) : std::nullopt;
-        argv.push_back(native ? *native : argument);
+        launch.argv.push_back(native ? *native : argument);
     }
-
-    std::string folder;
     if (!workingFolder.empty()) {
         const auto native = files_.NativePath(workingFolder);
         if (!native)
             return ErrnoStatus(ENOENT);
-        folder = *native;
+        launch.folder = *native;
     }
+    return launch;
+}
 
+namespace {
+
+// In the child: into the folder and over to the program; what failed goes back through `errors`.
+[[noreturn]] void BecomeProgram(const std::string& folder, std::vector<char*>& args, int errors) {
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+        const int error = errno;
+        (void)::write(errors, &error, sizeof error);
+        ::_exit(127);
+    }
+    DetachStandardStreams();
+    ::execvp(args[0], args.data());
+    const int error = errno;
+    (void)::write(errors, &error, sizeof error);
+    ::_exit(127);
+}
+
+std::vector<char*> Arguments(std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (auto& a : argv)
         args.push_back(a.data());
     args.push_back(nullptr);
+    return args;
+}
+
+// The errno the child sent before it could run the program, or 0 once the program runs (the
+// pipe closes on exec).
+int StartError(int errors) {
+    int error = 0;
+    const ssize_t got = ::read(errors, &error, sizeof error);
+    ::close(errors);
+    return got == sizeof error ? error : 0;
+}
+
+class PosixStartedProgram : public StartedProgram {
+public:
+    explicit PosixStartedProgram(pid_t pid) : pid_(pid) {}
+    // A program still running when nobody asks any more is left to run; it is not reaped.
+    ~PosixStartedProgram() override = default;
+
+    std::optional<ProgramEnd> Ended() override {
+        if (end_)
+            return end_;
+        int status = 0;
+        const pid_t got = ::waitpid(pid_, &status, WNOHANG);
+        if (got != pid_)
+            return std::nullopt;
+        if (WIFSIGNALED(status))
+            end_ = ProgramEnd{128 + WTERMSIG(status), WTERMSIG(status)};
+        else
+            end_ = ProgramEnd{WEXITSTATUS(status), std::nullopt};
+        return end_;
+    }
+
+private:
+    pid_t pid_;
+    std::optional<ProgramEnd> end_;
+};
+
+} // namespace
+
+Status PosixProcesses::StartWithArguments(const std::string& file, const std::vector<std::string>& arguments,
+                                          const std::string& workingFolder, WindowShow) {
+    auto launch = Prepare(file, arguments, workingFolder);
+    if (!launch)
+        return launch.AsStatus();
+    std::vector<char*> args = Arguments(launch->argv);
 
     // Started and forgotten: the intermediate child exits at once so that no zombie is left.
     int pipeFds[2];
@@ -202,23 +265,36 @@ Status PosixProcesses::StartWithArguments(const std::string& file, const std::ve
         ::setsid();
         if (::fork() != 0)
             ::_exit(0);
-        if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-            const int error = errno;
-            (void)::write(pipeFds[1], &error, sizeof error);
-            ::_exit(127);
-        }
-        DetachStandardStreams();
-        ::execvp(args[0], args.data());
-        const int error = errno;
-        (void)::write(pipeFds[1], &error, sizeof error);
-        ::_exit(127);
+        BecomeProgram(launch->folder, args, pipeFds[1]);
     }
     ::close(pipeFds[1]);
     ::waitpid(child, nullptr, 0);
-    int error = 0;
-    const ssize_t got = ::read(pipeFds[0], &error, sizeof error);
-    ::close(pipeFds[0]);
-    return got == sizeof error ? ErrnoStatus(error) : Status::Ok();
+    const int error = StartError(pipeFds[0]);
+    return error ? ErrnoStatus(error) : Status::Ok();
+}
+
+Result<std::unique_ptr<StartedProgram>> PosixProcesses::StartKept(const std::string& file, const std::string& arguments,
+                                                                  const std::string& workingFolder, WindowShow) {
+    auto launch = Prepare(file, SplitCommandLine(arguments), workingFolder);
+    if (!launch)
+        return launch.AsStatus();
+    std::vector<char*> args = Arguments(launch->argv);
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return ErrnoStatus(errno);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return ErrnoStatus(errno);
+    if (child == 0) {
+        ::setsid();
+        BecomeProgram(launch->folder, args, pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    if (const int error = StartError(pipeFds[0])) {
+        ::waitpid(child, nullptr, 0);
+        return ErrnoStatus(error);
+    }
+    return std::unique_ptr<StartedProgram>(std::make_unique<PosixStartedProgram>(child));
 }
 
 } // namespace olv::platform::posix

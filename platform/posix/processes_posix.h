@@ -15,8 +15,18 @@ public:
                  WindowShow show) override;
     Status StartWithArguments(const std::string& file, const std::vector<std::string>& arguments,
                               const std::string& workingFolder, WindowShow show) override;
+    Result<std::unique_ptr<StartedProgram>> StartKept(const std::string& file, const std::string& arguments,
+                                                      const std::string& workingFolder, WindowShow show) override;
 
 private:
+    // The argument vector and the host folder of a start; fails when the program cannot be started.
+    struct Launch {
+        std::vector<std::string> argv;
+        std::string folder;
+    };
+    Result<Launch> Prepare(const std::string& file, const std::vector<std::string>& arguments,
+                           const std::string& workingFolder);
+
     std::map<std::string, std::string> tools_;
     Files& files_;
 };

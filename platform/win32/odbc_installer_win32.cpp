@@ -56,4 +56,25 @@ Status Win32OdbcInstaller::StartConfigurationTool(const std::string& parameters,
     return ShellStart("odbcconf.exe", parameters, workingFolder, SW_HIDE);
 }
 
+// The installer library lists the drivers as one block of NUL-ended names, ended by one more NUL.
+bool Win32OdbcInstaller::DriverInstalled(const std::string& driver) {
+    using GetInstalledDrivers = BOOL(WINAPI*)(LPWSTR, WORD, WORD*);
+    const std::unique_ptr<void, void (*)(void*)> module(::LoadLibraryW(L"odbccp32.dll"),
+                                                        [](void* m) { ::FreeLibrary(static_cast<HMODULE>(m)); });
+    if (!module)
+        return false;
+    const auto get = reinterpret_cast<GetInstalledDrivers>(
+        reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(module.get()), "SQLGetInstalledDriversW")));
+    std::wstring names(16384, L'\0');
+    WORD used = 0;
+    if (!get || !get(names.data(), static_cast<WORD>(names.size() - 1), &used))
+        return false;
+    const std::wstring wanted = Wide(driver);
+    for (size_t at = 0; at < names.size() && names[at] != L'\0'; at = names.find(L'\0', at) + 1) {
+        if (::lstrcmpiW(names.c_str() + at, wanted.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace olv::platform::win32

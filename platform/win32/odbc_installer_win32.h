@@ -9,6 +9,7 @@ class Win32OdbcInstaller : public OdbcInstaller {
 public:
     std::unique_ptr<OdbcInstallerLibrary> LoadLibrary(const std::string& name) override;
     Status StartConfigurationTool(const std::string& parameters, const std::string& workingFolder) override;
+    bool DriverInstalled(const std::string& driver) override;
 };
 
 // UTF-8 text in the system's ANSI code page, NULs kept: the installer's entries take 8-bit text.

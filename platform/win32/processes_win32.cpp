@@ -14,6 +14,30 @@ int ShowState(WindowShow show) {
     return show == WindowShow::Hidden ? SW_HIDE : SW_SHOWNORMAL;
 }
 
+// The process's handle, held until this is destroyed; its exit code once it has ended.
+class Win32StartedProgram : public StartedProgram {
+public:
+    explicit Win32StartedProgram(HANDLE process) : process_(process) {}
+    ~Win32StartedProgram() override {
+        if (process_)
+            ::CloseHandle(process_);
+    }
+    Win32StartedProgram(const Win32StartedProgram&) = delete;
+    Win32StartedProgram& operator=(const Win32StartedProgram&) = delete;
+
+    std::optional<ProgramEnd> Ended() override {
+        if (!process_ || ::WaitForSingleObject(process_, 0) != WAIT_OBJECT_0)
+            return std::nullopt;
+        DWORD code = 0;
+        if (!::GetExitCodeProcess(process_, &code))
+            return std::nullopt;
+        return ProgramEnd{static_cast<long>(code), std::nullopt};
+    }
+
+private:
+    HANDLE process_;
+};
+
 } // namespace
 
 std::string QuoteArgument(const std::string& argument) {
@@ -79,6 +103,14 @@ Status Win32Processes::StartWithArguments(const std::string& file, const std::ve
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     return Status::Ok();
+}
+
+Result<std::unique_ptr<StartedProgram>> Win32Processes::StartKept(const std::string& file, const std::string& arguments,
+                                                                  const std::string& workingFolder, WindowShow show) {
+    void* process = nullptr;
+    if (Status started = ShellStart(file, arguments, workingFolder, ShowState(show), &process); !started)
+        return started;
+    return std::unique_ptr<StartedProgram>(std::make_unique<Win32StartedProgram>(static_cast<HANDLE>(process)));
 }
 
 } // namespace olv::platform::win32

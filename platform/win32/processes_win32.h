@@ -15,6 +15,8 @@ public:
                  WindowShow show) override;
     Status StartWithArguments(const std::string& file, const std::vector<std::string>& arguments,
                               const std::string& workingFolder, WindowShow show) override;
+    Result<std::unique_ptr<StartedProgram>> StartKept(const std::string& file, const std::string& arguments,
+                                                      const std::string& workingFolder, WindowShow show) override;
 };
 
 // One argument as a command line holds it, so that the started program's runtime reads it

@@ -10,7 +10,8 @@
 
 namespace olv::platform::win32 {
 
-Status ShellStart(const std::string& file, const std::string& parameters, const std::string& workingFolder, int show) {
+Status ShellStart(const std::string& file, const std::string& parameters, const std::string& workingFolder, int show,
+                  void** process) {
     // The shell may hand the work to COM objects of the file's type.
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const std::wstring wideFile = Wide(file);
@@ -18,7 +19,7 @@ Status ShellStart(const std::string& file, const std::string& parameters, const 
     const std::wstring wideFolder = Wide(workingFolder);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC | (process ? SEE_MASK_NOCLOSEPROCESS : 0);
     info.lpVerb = L"open";
     info.lpFile = wideFile.c_str();
     info.lpParameters = wideParameters.empty() ? nullptr : wideParameters.c_str();
@@ -26,6 +27,8 @@ Status ShellStart(const std::string& file, const std::string& parameters, const 
     info.nShow = show;
     const BOOL started = ::ShellExecuteExW(&info);
     const DWORD error = started ? ERROR_SUCCESS : ::GetLastError();
+    if (process)
+        *process = started ? info.hProcess : nullptr;
     if (SUCCEEDED(com))
         ::CoUninitialize();
     return started ? Status::Ok() : ErrorStatus(error);

@@ -8,8 +8,11 @@
 namespace olv::platform::win32 {
 
 // Opens `file` (a program, a document, a tool's name) with `parameters` in `workingFolder`;
-// `show` is the window's SW_ state. Nobody waits for the program.
-Status ShellStart(const std::string& file, const std::string& parameters, const std::string& workingFolder, int show);
+// `show` is the window's SW_ state. Nobody waits for the program; with `process`, the started
+// process's handle is put there (null when the shell handed the file to a running program),
+// for the caller to read its end and close.
+Status ShellStart(const std::string& file, const std::string& parameters, const std::string& workingFolder, int show,
+                  void** process = nullptr);
 
 // The path of a special folder by its CSIDL number (16 desktop, 9 Send To, 37 system);
 // nothing when the system has none.

@@ -99,6 +99,7 @@ Status ParseEntry(std::string_view directory, std::size_t& at, DirectoryEntry& o
     out.dosTime = U16(fixed, 12);
     out.dosDate = U16(fixed, 14);
     out.crc = U32(fixed, 16);
+    out.entry.crc = out.crc;
     out.compressedSize = U32(fixed, 20);
     out.entry.size = U32(fixed, 24);
     std::uint32_t disk = U16(fixed, 34);

@@ -13,12 +13,13 @@ struct Layer {
 
 // Lowest first. Folders of one rank are side by side: neither includes the other.
 constexpr std::array kLayers{
-    Layer{"text", 0},       Layer{"platform", 1},  Layer{"model", 2}, Layer{"transfer", 3}, Layer{"config", 3},
-    Layer{"dataaccess", 3}, Layer{"tools", 3},     Layer{"site", 3},  Layer{"install", 4},  Layer{"app", 5},
-    Layer{"gui/qt", 6},     Layer{"gui/win32", 6}, Layer{"cli", 6},   Layer{"main", 7},
+    Layer{"text", 0},       Layer{"platform", 1}, Layer{"model", 2},  Layer{"transfer", 3},  Layer{"config", 3},
+    Layer{"dataaccess", 3}, Layer{"tools", 3},    Layer{"site", 3},   Layer{"install", 4},   Layer{"checks", 5},
+    Layer{"app", 6},        Layer{"gui/qt", 7},   Layer{"gui/win32", 7}, Layer{"cli", 7},    Layer{"main", 8},
 };
 
-// What the front ends share: the header at gui/'s root.
+// What the front ends share: the header at gui/'s root, which only they include.
+constexpr int kFrontEndRank = 7;
 constexpr std::string_view kSharedFrontEndFolder = "gui";
 
 bool InFolder(std::string_view path, std::string_view folder) {
@@ -43,7 +44,7 @@ std::optional<std::string> IncludeViolation(const std::string& file, const std::
     if (!from)
         return std::nullopt;
     if (AtFolderRoot(included, kSharedFrontEndFolder))
-        return from->rank >= 6 ? std::nullopt
+        return from->rank >= kFrontEndRank ? std::nullopt
                                : std::optional<std::string>(file + " is below the front ends and includes " + included);
     const Layer* to = LayerOf(included);
     if (!to)

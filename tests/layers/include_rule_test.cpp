@@ -26,6 +26,8 @@ TEST(IncludeRule, TellsDownwardFromUpwardAndSideways) {
         {"model/run_context.h", "platform/host.h", true},
         {"platform/posix/files_posix.cpp", "text/path.h", true},
         {"app/form.cpp", "install/installation_run.h", true},
+        {"checks/run_checks.cpp", "install/packages.h", true},
+        {"app/form_checks.cpp", "checks/run_checks.h", true},
         {"gui/qt/window.cpp", "gui/window.h", true},
         {"gui/qt/window.cpp", "gui/qt/look.h", true},
         {"main/main.cpp", "gui/qt/main_window.h", true},
@@ -37,6 +39,8 @@ TEST(IncludeRule, TellsDownwardFromUpwardAndSideways) {
         {"cli/options.cpp", "gui/qt/look.h", false},
         {"app/form.cpp", "gui/window.h", false},
         {"install/folders.cpp", "tests/support/sandbox.h", false},
+        {"install/steps.cpp", "checks/run_checks.h", false},      // up
+        {"checks/run_checks.cpp", "app/form.h", false},           // up
     };
     for (const auto& c : cases)
         EXPECT_EQ(!IncludeViolation(c.file, c.included).has_value(), c.allowed) << c.file << " -> " << c.included;
@@ -67,7 +71,7 @@ TEST(IncludeRule, EveryIncludeOfTheTreeFollowsTheLayers) {
     const fs::path root = OLV_SOURCE_DIR;
     int checked = 0;
     for (const char* top : {"text", "platform", "model", "transfer", "config", "dataaccess", "tools", "site", "install",
-                            "app", "gui", "cli", "main"}) {
+                            "checks", "app", "gui", "cli", "main"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             if (!entry.is_regular_file() || !IsSource(entry.path()) || IsTest(entry.path()))
                 continue;

@@ -28,6 +28,11 @@ public:
                               const std::string& workingFolder, platform::WindowShow show) override {
         return real_.StartWithArguments(file, arguments, workingFolder, show);
     }
+    Result<std::unique_ptr<platform::StartedProgram>> StartKept(const std::string& file, const std::string& arguments,
+                                                                const std::string& workingFolder,
+                                                                platform::WindowShow show) override {
+        return real_.StartKept(file, arguments, workingFolder, show);
+    }
 
     std::vector<platform::ProcessEntry> table;
     int looks = 0; // how many times the table was read
