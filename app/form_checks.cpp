@@ -50,7 +50,7 @@ bool TForm1::ChecksAllowRun() {
         if (outcome.severity == checks::Severity::Blocking)
             reasons += outcome.line.substr(4) + "\n"; // without the "*** "
     }
-    if (reasons.empty())
+    if (reasons.empty() || Abandoning()) // a window closed meanwhile ends the run at its start
         return true;
     PintaPalavras();
     const bool goOn =

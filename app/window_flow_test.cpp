@@ -57,6 +57,7 @@ TEST_F(WindowFlowTest, ClosingDuringARunAsksOnceAndClosesWhenTheRunHasEnded) {
         fs::remove(folder / "i.exe");
         sandbox.host.questions.clear();
         sandbox.host.confirmAnswer = agreed;
+        form->answerToFailedChecks = true; // the server is not reached: the checks' question is not this test's
         WindowFlow flow(*form);
         TwoCloseRequests technician(*form, flow);
         form->SetObserver(&technician);

@@ -288,11 +288,11 @@ TEST_F(UnattendedTest, AResultOnStandardOutputOrNowhere) {
 
     const auto missing = drives.Root() / "nao-existe" / "r.json";
     const Result lost = Run(WithSettings() + "--press Fechar --resultado " + Quoted(missing.string()));
-    EXPECT_EQ(lost.status, 4) << lost.output;
+    EXPECT_EQ(lost.status, 6) << lost.output;
     EXPECT_NE(lost.output.find("instalador: não foi possível gravar o resultado em " + missing.string() + ": "),
               std::string::npos)
         << lost.output;
-    EXPECT_NE(lost.output.find("  Código de saída: 4 (concluído, resultado não gravado)\n"), std::string::npos)
+    EXPECT_NE(lost.output.find("  Código de saída: 6 (concluído, resultado não gravado)\n"), std::string::npos)
         << lost.output;
 }
 
@@ -616,7 +616,7 @@ TEST_F(UnattendedTest, AClosedStandardOutputNeverStopsTheRun) {
         ::unsetenv("WAYLAND_DISPLAY");
         ::setenv("INSTALADOR_TESTE_PASSO_MS", "0", 1);
         ::execl(kProgram.c_str(), kProgram.c_str(), "--unattended", "--configuracoes", settings.c_str(), "--desmarcar",
-                "Todos", "--marcar", "criar pastas", "--estacao", static_cast<char*>(nullptr));
+                "Todos", "--marcar", "criar pastas", "--estacao", "--mesmo-assim", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(ends[1]);

@@ -87,7 +87,8 @@ QGridLayout* MaintenanceButtons(app::TForm1& form, Bindings& b, QWidget* panel) 
         {{&form.BitBtn9, 1}, {&form.BitBtn13, 1}, {&form.BitBtn4, 1}, {&form.BitBtn12, 1}},
     };
     auto* grid = new QGridLayout;
-    grid->setSpacing(3);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(2);
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         int column = 0;
         for (const auto& [button, span] : rows[row]) {
@@ -123,8 +124,9 @@ QGridLayout* Options(app::TForm1& form, Bindings& b, QWidget* panel) {
 QWidget* SitePanel(app::TForm1& form, Bindings& b, QWidget* parent) {
     QFrame* panel = b.Panel(form.Panel2, parent);
     auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->setSpacing(6);
+    // Tight enough that the page fits the window's own size with the row of checks.
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(3);
     layout->addLayout(SiteFields(form, b, panel));
     layout->addLayout(MaintenanceButtons(form, b, panel));
     layout->addLayout(Options(form, b, panel));
@@ -147,8 +149,8 @@ QWidget* BuildSecondTab(app::TForm1& form, Bindings& b, QWidget* parent) {
     scroll->setWidgetResizable(true);
     auto* content = new QWidget(scroll);
     auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(4);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(3);
     layout->addWidget(AdvicePanel(form, b, content));
     layout->addWidget(SitePanel(form, b, content), 1);
     scroll->setWidget(content);

@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -131,6 +132,9 @@ protected:
                                real.registry, real.odbcInstaller, real.database, real.network});
         form = std::make_unique<app::TForm1>(model::Services{*services, host, drives.settings});
         form->passMilliseconds = 0;
+        // The servers of these tests are not reached or not there: the checks before a run would
+        // ask whether to go on. Their question is tested with the checks.
+        form->answerToFailedChecks = true;
         window = std::make_unique<MainWindow>(*form, host);
         if (beforeStart)
             beforeStart();
@@ -141,6 +145,15 @@ protected:
         auto* widget = window->findChild<W*>(name);
         EXPECT_NE(widget, nullptr) << name;
         return widget;
+    }
+    // The run's own lines have begun: the checks before it are over.
+    bool RunStarted() const {
+        const auto& log = form->RichEdit1.log;
+        for (size_t i = 0; i < log.Size(); ++i) {
+            if (log.Lines()[i].text.starts_with("*Início: "))
+                return true;
+        }
+        return false;
     }
     QTabWidget* Tabs() const { return Find<QTabWidget>("PageControl1"); }
     void ShowTab(int index) const { QTest::mouseClick(Tabs()->tabBar(), Qt::LeftButton, {}, TabCentre(index)); }
@@ -328,6 +341,10 @@ TEST_F(WindowTest, TheChecksRowShowsEveryCaptionWholeAtTheWindowsSize) {
     ShowTab(1);
     QCoreApplication::processEvents();
     ASSERT_EQ(window->size(), QSize(450, 534));
+    // The whole tab fits the window: no control of it is scrolled out of sight.
+    for (const auto* scroll : window->findChildren<QScrollArea*>())
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible())
+            << scroll->widget()->sizeHint().height() << " in " << scroll->viewport()->height();
     const auto* above = Find<QPushButton>("BitBtn12");
     const auto* below = Find<QCheckBox>("CheckBox15");
     for (const auto& [button, share] : model::CheckButtons(*form)) {
@@ -426,8 +443,14 @@ TEST_F(WindowTest, InstalarWritesTheRunIntoTheLog) {
     EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Completed);
     const auto* view = Find<QTextEdit>("RichEdit1");
     ASSERT_GE(form->RichEdit1.log.Size(), 2u);
-    // After the three lines of "Ler", performed by the window's creation.
-    EXPECT_TRUE(view->document()->findBlockByNumber(3).text().startsWith("*Início: "));
+    // After the three lines of "Ler", performed by the window's creation, the checks before the run
+    // (no server answers here) and the answer given beforehand.
+    const QTextDocument& lines = *view->document();
+    int start = 3;
+    while (start < lines.blockCount() && lines.findBlockByNumber(start).text().startsWith("*** "))
+        ++start;
+    EXPECT_EQ(lines.findBlockByNumber(start).text(), "Continuando mesmo assim, como pedido.") << start;
+    EXPECT_TRUE(lines.findBlockByNumber(start + 1).text().startsWith("*Início: ")) << start;
     ExpectLogShowsModel(*view, form->RichEdit1.log);
     EXPECT_EQ(view->textCursor().position(), view->document()->characterCount() - 1); // caret at the end
     // The error boxes of the run took the activation; the log keeps the window's focus.
@@ -558,7 +581,7 @@ TEST_F(WindowTest, TheCloseQuestionWorksWhileAServerKeepsTheRunWaiting) {
     QElapsedTimer waiting;
     OnceWhen closeDuringWait(
         [&] {
-            if (!form->RunInProgress() || form->RichEdit1.log.Size() < 2)
+            if (!form->RunInProgress() || !RunStarted())
                 return false;
             if (!waiting.isValid())
                 waiting.start();
