@@ -1,6 +1,7 @@
 // "Verificar instalação" and "Reparar" on real packages and real installed files.
 #include "checks/installation_verify.h"
 
+#include "platform/sha256.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/named_process.h"
@@ -167,6 +168,26 @@ TEST_F(InstallationCheckTest, ADamagedPackageIsFetchedAgainBeforeTheRepair) {
     EXPECT_TRUE(Has(lines, "Reparo concluído: 1 arquivo(s) restaurado(s), 1 pacote(s) baixado(s) de novo"));
     EXPECT_EQ(drives().ReadFile("C:\\olvaxen\\exe\\olvaxen.exe"), "MZ programa principal");
     EXPECT_EQ(test::ReadLocal(drives().Host(kPrograms)), test::ZipBytes(programs_));
+}
+
+// A workstation that takes packages from the site's server repairs from the server's copy when
+// the maker cannot be reached: the copy the server checked on arrival.
+TEST_F(InstallationCheckTest, AWorkstationRepairsFromTheSitesServerWhenTheMakerCannotBeReached) {
+    sandbox_.form->RadioGroup2.SetItemIndex(1); // "Estação"
+    sandbox_.form->Edit4.SetText("S:");
+    const std::string good = test::ZipBytes(programs_);
+    drives().WriteFile("S:\\olvaxen\\install\\olvaxen.zip", good);
+    platform::Sha256 hash;
+    hash.Add(good.data(), good.size());
+    drives().WriteFile("S:\\olvaxen\\install\\SHA256SUMS-conferidos", hash.HexDigest() + "  olvaxen.zip\n");
+    drives().WriteFile(kPrograms, good.substr(0, good.size() - 30));
+    drives().WriteFile("C:\\olvaxen\\exe\\olvaxen.exe", "MZ estragado");
+
+    const Lines lines = Repair();
+    EXPECT_TRUE(Has(lines, "Do servidor: S:\\olvaxen\\install\\olvaxen.zip -> C:\\olvaxen\\install\\olvaxen.zip"))
+        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(Has(lines, "olvaxen.zip: 1 arquivo(s) restaurado(s)")) << ::testing::PrintToString(lines);
+    EXPECT_EQ(drives().ReadFile("C:\\olvaxen\\exe\\olvaxen.exe"), "MZ programa principal");
 }
 
 TEST_F(InstallationCheckTest, ADiskThatFillsDuringTheRepairLeavesTheOlderFileWhole) {

@@ -2,6 +2,7 @@
 // fixture, real folders and real processes.
 #include "checks/run_checks.h"
 
+#include "install/run_lock.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/named_process.h"
 #include "tests/support/sandbox.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <numeric>
 
 namespace olv::checks {
@@ -144,6 +146,67 @@ TEST_F(RunChecksTest, ARootThatCannotBeWrittenOrADiskTooSmallBlocks) {
         EXPECT_TRUE(HasStart(lines, c.blocking)) << c.what << ::testing::PrintToString(lines);
         EXPECT_EQ(lines.back(), "*** Instalação não iniciada.") << c.what;
         EXPECT_EQ(sandbox.host.questions.size(), 1u) << c.what;
+    }
+}
+
+// Another run holds the installation: the checks say that alone, and "Instalar" leaves the refusal
+// to the run (its own line, no question), so the check of the root is not fooled by the lock.
+TEST_F(RunChecksTest, AnInstallationAnotherRunHoldsIsSaidAloneAndTheRunRefusesIt) {
+    fs::create_directories(sandbox_.drives.Host("C:\\OLVAXEN"));
+    auto held = install::LockInstallation(*sandbox_.form, "C:\\");
+    ASSERT_TRUE(held) << held.Message();
+    const std::string busy = "*** Instalação em uso por outra execução do instalador (";
+
+    const Lines lines = Check();
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(StartsWith(lines[1], busy)) << lines[1];
+
+    const Lines run = Install();
+    EXPECT_TRUE(sandbox_.host.questions.empty()) << ::testing::PrintToString(sandbox_.host.questions);
+    EXPECT_EQ(sandbox_.form->LastRunOutcome(), app::LastRun::Busy);
+    EXPECT_TRUE(HasStart(run, busy)) << ::testing::PrintToString(run);
+    EXPECT_FALSE(HasStart(run, "*** Servidor FTP")) << ::testing::PrintToString(run);
+}
+
+// A workstation that takes packages from the site's server has somewhere to install from while the
+// maker cannot be reached, when the server vouches for its copies; not when it does not, nor when
+// the site's server is not a source (`[pacotes] do_servidor = não`).
+TEST_F(RunChecksTest, TheSitesServerCountsAsASourceWhenItVouchesForItsCopies) {
+    struct Case {
+        const char* what;
+        bool fromServer;
+        bool vouched;
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"server's copies, vouched for", true, true, false},
+        {"server's copies, no sums noted", true, false, true},
+        {"the site's server is no source", false, true, true},
+    };
+    for (const auto& c : cases) {
+        test::FormSandbox sandbox;
+        sandbox.drives.settings.packagesFromServer = c.fromServer;
+        sandbox.Rebuild();
+        sandbox.form->RadioGroup2.SetItemIndex(1); // "Estação"
+        sandbox.form->Edit4.SetText("S:");
+        std::vector<int> every(22);
+        std::iota(every.begin(), every.end(), 1);
+        std::map<std::string, std::string> sums; // by the server's folder
+        for (const auto& package : PlannedPackages("S:\\", every)) {
+            sandbox.drives.WriteFile(package.fetchFolder + package.file, test::ZipBytes({{"a.txt", "a"}}));
+            sums[package.fetchFolder] += std::string(64, '0') + "  " + package.file + "\n";
+        }
+        for (const auto& [folder, text] : sums) {
+            if (c.vouched)
+                sandbox.drives.WriteFile(folder + "SHA256SUMS-conferidos", text);
+        }
+        sandbox.form->BitBtn22.Click();
+        const Lines lines = sandbox.LogLines();
+        EXPECT_EQ(HasStart(lines, "*** Servidor FTP 127.0.0.1 não respondeu") &&
+                      std::any_of(lines.begin(), lines.end(),
+                                  [](const std::string& l) { return l.ends_with("; verifique a conexão com a internet"); }),
+                  c.blocks)
+            << c.what << ::testing::PrintToString(lines);
     }
 }
 
