@@ -6,9 +6,9 @@
 //   repair_bench [FILES [DAMAGED]]      (defaults 3000 and 10)
 //
 // Needs the zip command. Prints the figures; exit status 1 when the repair left a difference.
-#include "model/run_context.h"
 #include "checks/installation_repair.h"
 #include "checks/installation_verify.h"
+#include "model/run_context.h"
 #include "platform/host_platform.h"
 #include "transfer/transfer.h"
 

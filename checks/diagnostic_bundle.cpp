@@ -1,11 +1,11 @@
 #include "checks/diagnostic_bundle.h"
 
-#include "model/version.h"
 #include "checks/erp_programs.h"
 #include "checks/installed_packages.h"
 #include "checks/password_mask.h"
 #include "checks/zip_writer.h"
 #include "dataaccess/registered_dictionaries.h"
+#include "model/version.h"
 #include "text/names.h"
 #include "text/paths.h"
 #include "transfer/transfer.h"

@@ -55,7 +55,8 @@ std::optional<PackageCheck> SoundPackage(model::RunContext& run, const PackagePl
 }
 
 // A file that a running program holds cannot be replaced on Windows, and should not be anywhere.
-bool HeldByRunningProgram(model::RunContext& run, const std::vector<std::string>& snapshot, const FileProblem& problem) {
+bool HeldByRunningProgram(model::RunContext& run, const std::vector<std::string>& snapshot,
+                          const FileProblem& problem) {
     const std::string name(text::FileName(problem.path));
     if (!install::ProcessExists(snapshot, name))
         return false;

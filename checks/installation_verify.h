@@ -2,8 +2,8 @@
 // "Verificar instalação": every file a package puts into the installation, compared with that
 // package's own zip directory (size and CRC-32), for every package present in the install
 // folders. Data and settings files are never looked at.
-#include "model/run_context.h"
 #include "checks/installed_packages.h"
+#include "model/run_context.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 #include "checks/run_checks.h"
 
 #include "checks/erp_programs.h"
-#include "install/packages.h"
-#include "text/outside.h"
 #include "install/installation_run.h"
+#include "install/packages.h"
 #include "install/run_lock.h"
+#include "text/outside.h"
 #include "transfer/site_copy.h"
 #include "transfer/transfer.h"
 

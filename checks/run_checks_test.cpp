@@ -202,10 +202,11 @@ TEST_F(RunChecksTest, TheSitesServerCountsAsASourceWhenItVouchesForItsCopies) {
         }
         sandbox.form->BitBtn22.Click();
         const Lines lines = sandbox.LogLines();
-        EXPECT_EQ(HasStart(lines, "*** Servidor FTP 127.0.0.1 não respondeu") &&
-                      std::any_of(lines.begin(), lines.end(),
-                                  [](const std::string& l) { return l.ends_with("; verifique a conexão com a internet"); }),
-                  c.blocks)
+        EXPECT_EQ(
+            HasStart(lines, "*** Servidor FTP 127.0.0.1 não respondeu") &&
+                std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.ends_with("; verifique a conexão com a internet"); }),
+            c.blocks)
             << c.what << ::testing::PrintToString(lines);
     }
 }

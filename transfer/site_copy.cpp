@@ -113,7 +113,7 @@ struct VouchedCopy {
 
 // The server's copy with the sum the server noted for it, when there are both.
 std::optional<VouchedCopy> CopyTheServerVouchesFor(model::RunContext& run, const std::string& pasta_local,
-                                                    const std::string& nome_arquivo) {
+                                                   const std::string& nome_arquivo) {
     const auto source = ServerCopyOf(run, pasta_local, nome_arquivo);
     if (!source)
         return std::nullopt;

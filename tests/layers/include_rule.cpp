@@ -13,9 +13,9 @@ struct Layer {
 
 // Lowest first. Folders of one rank are side by side: neither includes the other.
 constexpr std::array kLayers{
-    Layer{"text", 0},       Layer{"platform", 1}, Layer{"model", 2},  Layer{"transfer", 3},  Layer{"config", 3},
-    Layer{"dataaccess", 3}, Layer{"tools", 3},    Layer{"site", 3},   Layer{"install", 4},   Layer{"checks", 5},
-    Layer{"app", 6},        Layer{"gui/qt", 7},   Layer{"gui/win32", 7}, Layer{"cli", 7},    Layer{"main", 8},
+    Layer{"text", 0},       Layer{"platform", 1}, Layer{"model", 2},     Layer{"transfer", 3}, Layer{"config", 3},
+    Layer{"dataaccess", 3}, Layer{"tools", 3},    Layer{"site", 3},      Layer{"install", 4},  Layer{"checks", 5},
+    Layer{"app", 6},        Layer{"gui/qt", 7},   Layer{"gui/win32", 7}, Layer{"cli", 7},      Layer{"main", 8},
 };
 
 // What the front ends share: the header at gui/'s root, which only they include.
@@ -44,8 +44,9 @@ std::optional<std::string> IncludeViolation(const std::string& file, const std::
     if (!from)
         return std::nullopt;
     if (AtFolderRoot(included, kSharedFrontEndFolder))
-        return from->rank >= kFrontEndRank ? std::nullopt
-                               : std::optional<std::string>(file + " is below the front ends and includes " + included);
+        return from->rank >= kFrontEndRank
+                   ? std::nullopt
+                   : std::optional<std::string>(file + " is below the front ends and includes " + included);
     const Layer* to = LayerOf(included);
     if (!to)
         return file + " includes " + included + ", which belongs to no layer";

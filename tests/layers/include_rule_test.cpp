@@ -39,8 +39,8 @@ TEST(IncludeRule, TellsDownwardFromUpwardAndSideways) {
         {"cli/options.cpp", "gui/qt/look.h", false},
         {"app/form.cpp", "gui/window.h", false},
         {"install/folders.cpp", "tests/support/sandbox.h", false},
-        {"install/steps.cpp", "checks/run_checks.h", false},      // up
-        {"checks/run_checks.cpp", "app/form.h", false},           // up
+        {"install/steps.cpp", "checks/run_checks.h", false}, // up
+        {"checks/run_checks.cpp", "app/form.h", false},      // up
     };
     for (const auto& c : cases)
         EXPECT_EQ(!IncludeViolation(c.file, c.included).has_value(), c.allowed) << c.file << " -> " << c.included;
