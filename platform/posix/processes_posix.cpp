@@ -247,29 +247,50 @@ private:
 
 } // namespace
 
+namespace {
+
+struct Forked {
+    pid_t child;
+    int errors; // the read end of the pipe StartError reads
+};
+
+// Forks the child that becomes the program. Detached, it goes through an intermediate child that
+// exits at once, so that no zombie is left; `child` is then that intermediate one.
+Result<Forked> ForkProgram(const std::string& folder, std::vector<std::string>& argv, bool detached) {
+    std::vector<char*> args = Arguments(argv);
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return ErrnoStatus(errno);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return ErrnoStatus(error);
+    }
+    if (child == 0) {
+        ::setsid();
+        if (detached && ::fork() != 0)
+            ::_exit(0);
+        BecomeProgram(folder, args, pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    return Forked{child, pipeFds[0]};
+}
+
+} // namespace
+
 Status PosixProcesses::StartWithArguments(const std::string& file, const std::vector<std::string>& arguments,
                                           const std::string& workingFolder, WindowShow) {
     auto launch = Prepare(file, arguments, workingFolder);
     if (!launch)
         return launch.AsStatus();
-    std::vector<char*> args = Arguments(launch->argv);
-
-    // Started and forgotten: the intermediate child exits at once so that no zombie is left.
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return ErrnoStatus(errno);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return ErrnoStatus(errno);
-    if (child == 0) {
-        ::setsid();
-        if (::fork() != 0)
-            ::_exit(0);
-        BecomeProgram(launch->folder, args, pipeFds[1]);
-    }
-    ::close(pipeFds[1]);
-    ::waitpid(child, nullptr, 0);
-    const int error = StartError(pipeFds[0]);
+    // Started and forgotten.
+    const auto forked = ForkProgram(launch->folder, launch->argv, true);
+    if (!forked)
+        return forked.AsStatus();
+    ::waitpid(forked->child, nullptr, 0);
+    const int error = StartError(forked->errors);
     return error ? ErrnoStatus(error) : Status::Ok();
 }
 
@@ -278,23 +299,14 @@ Result<std::unique_ptr<StartedProgram>> PosixProcesses::StartKept(const std::str
     auto launch = Prepare(file, SplitCommandLine(arguments), workingFolder);
     if (!launch)
         return launch.AsStatus();
-    std::vector<char*> args = Arguments(launch->argv);
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return ErrnoStatus(errno);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return ErrnoStatus(errno);
-    if (child == 0) {
-        ::setsid();
-        BecomeProgram(launch->folder, args, pipeFds[1]);
-    }
-    ::close(pipeFds[1]);
-    if (const int error = StartError(pipeFds[0])) {
-        ::waitpid(child, nullptr, 0);
+    const auto forked = ForkProgram(launch->folder, launch->argv, false);
+    if (!forked)
+        return forked.AsStatus();
+    if (const int error = StartError(forked->errors)) {
+        ::waitpid(forked->child, nullptr, 0);
         return ErrnoStatus(error);
     }
-    return std::unique_ptr<StartedProgram>(std::make_unique<PosixStartedProgram>(child));
+    return std::unique_ptr<StartedProgram>(std::make_unique<PosixStartedProgram>(forked->child));
 }
 
 } // namespace olv::platform::posix
