@@ -290,6 +290,11 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::WhileInstallationLocked(const std::function<void()>& action) {
+    // This window's run holds the lock already, and its steps press these buttons.
+    if (running_) {
+        action();
+        return;
+    }
     const auto lock = install::LockInstallation(*this, Edit1.Text());
     if (!lock && lock.Kind() == ErrorKind::Exists) {
         Log(lock.Message());
