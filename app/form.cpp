@@ -58,9 +58,15 @@ void TForm1::FormShow() {
 bool TForm1::FormCloseQuery() {
     if (!running_)
         return true;
-    if (!Host().Confirm(kCloseQuestion))
+    return CloseQuestionAnswered(Host().Confirm(kCloseQuestion));
+}
+
+bool TForm1::CloseQuestionAnswered(bool yes) {
+    if (!yes)
         return false;
-    RequestAbandon();
+    // A run that ended while the question was open has nothing left to leave.
+    if (running_)
+        RequestAbandon();
     return true;
 }
 

@@ -19,6 +19,9 @@ public:
     void FormShow();
     // Whether the window may close now; asks first when a run is in progress.
     bool FormCloseQuery();
+    // The answer to kCloseQuestion, asked during a run: whether the window may close. "Sim"
+    // leaves the run (when it is still going).
+    bool CloseQuestionAnswered(bool yes);
     void FormClose();
 
     void BitBtn1Click();
