@@ -3,6 +3,7 @@
 #include "model/form_model.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace olv::app {
@@ -19,6 +20,9 @@ public:
     void FormShow();
     // Whether the window may close now; asks first when a run is in progress.
     bool FormCloseQuery();
+    // The answer to kCloseQuestion, asked during a run: whether the window may close. "Sim"
+    // leaves the run (when it is still going).
+    bool CloseQuestionAnswered(bool yes);
     void FormClose();
 
     void BitBtn1Click();
@@ -81,10 +85,16 @@ private:
     bool RunBlocks(const model::Button& button);
     // The checks before a run, with only what fails written; false when the run must not start.
     bool ChecksAllowRun();
+    // "Reparar" once it holds the installation's lock.
+    void Repair();
     void BindDataSourceHandlers();
     // While the database is being waited for, the actions on the data source wait their turn:
     // a click on one of them is ignored, as "Instalar" is during a run.
     bool DatabaseWaiting() const { return DB_S->Busy(); }
+    // A maintenance action that writes what a run writes (estacao.ini, the data source) does it
+    // under the installation's lock; while another run holds it, the action is refused with the
+    // line that names that run.
+    void WhileInstallationLocked(const std::function<void()>& action);
     void ReportMissingDrives();
     void BeginSiteRecord();
     // Where packages come from the site's server, when they do (`[pacotes] do_servidor`), and
@@ -97,6 +107,7 @@ private:
         size_t firstLine = 0;
     } siteRun_;
     bool running_ = false;
+    bool holdingLock_ = false; // a maintenance action holds the installation's lock
     LastRun lastRun_ = LastRun::None;
     std::string lastSavedLog_;
     std::optional<bool> lastLogUploaded_;

@@ -70,6 +70,10 @@ void TForm1::BitBtn23Click() {
 void TForm1::BitBtn24Click() {
     if (RunBlocks(BitBtn24) || DatabaseWaiting())
         return;
+    WhileInstallationLocked([this] { Repair(); });
+}
+
+void TForm1::Repair() {
     const std::string root = Edit1.Text();
     memory.Clear(); // the server may have published new sums since the last fetch
     NoteSiteServer();

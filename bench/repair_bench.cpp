@@ -43,6 +43,8 @@ public:
     void DownloadSpeed(const std::string&) override {}
     void DownloadRemaining(const std::string&) override {}
     void ExtractionPercent(int) override {}
+    void ShowWaitLine(const std::string&) override {}
+    bool WaitStopRequested() override { return false; }
 };
 
 // Files of 1 to 64 KiB of text-like bytes in 30 folders, zipped into `zip`.

@@ -1,6 +1,7 @@
 // "Verificar instalação" and "Reparar" on real packages and real installed files.
 #include "checks/installation_verify.h"
 
+#include "install/run_lock.h"
 #include "platform/sha256.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/ftp_server.h"
@@ -150,7 +151,22 @@ TEST_F(InstallationCheckTest, RepairBringsBackOnlyWhatDiffers) {
     EXPECT_EQ(drives().ReadFile("C:\\olvaxen\\libs\\olvlib.dll"), std::string(3000, 'd'));
     EXPECT_EQ(drives().ReadFile("C:\\olvaxen\\exe\\estacao.ini"), "a estação deste computador");
     EXPECT_EQ(fs::last_write_time(untouched), stamp);
+    // "Reg. DTVDAT", pressed by the repair, works under the repair's own lock.
+    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("*** Instalação em uso");
+    })) << ::testing::PrintToString(lines);
     EXPECT_EQ(Verify().back(), "Verificação concluída: 2 pacotes, 8 arquivos, tudo Ok");
+}
+
+// Another run holds the installation: "Reparar" writes nothing and says who holds it.
+TEST_F(InstallationCheckTest, ARepairWaitsForNoRunAndTouchesNothingWhileAnotherHoldsTheInstallation) {
+    drives().WriteFile("C:\\olvaxen\\exe\\leiame.txt", "versão 8");
+    auto held = install::LockInstallation(*sandbox_.form, "C:\\");
+    ASSERT_TRUE(held) << held.Message();
+    const Lines lines = Repair();
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(lines[0].starts_with("*** Instalação em uso por outra execução do instalador (")) << lines[0];
+    EXPECT_EQ(drives().ReadFile("C:\\olvaxen\\exe\\leiame.txt"), "versão 8");
 }
 
 TEST_F(InstallationCheckTest, ADamagedPackageIsFetchedAgainBeforeTheRepair) {

@@ -175,6 +175,17 @@ void FormModel::DownloadEnd(std::int64_t received) {
     Gauge1.SetProgress(Gauge1.MaxValue());
 }
 
+void FormModel::ShowWaitLine(const std::string& text) {
+    // A press before this wait is not for it.
+    if (!text.empty() && !Label32.Visible())
+        stopWaiting = false;
+    Label32.SetCaption(text);
+    Label32.SetVisible(!text.empty());
+    BitBtn21.SetVisible(!text.empty());
+    if (text.empty())
+        stopWaiting = false;
+}
+
 std::vector<std::pair<Button*, int>> CheckButtons(FormModel& form) {
     return {{&form.BitBtn22, 24}, {&form.BitBtn23, 30}, {&form.BitBtn24, 14}, {&form.BitBtn25, 32}};
 }
