@@ -112,6 +112,7 @@ TEST_F(WindowFlowTest, TheRunGoesOnBehindAnOpenCloseQuestion) {
     for (const bool answerDuringRun : {true, false}) {
         fs::remove(folder / "i.exe");
         form = std::make_unique<TForm1>(Services{*services, sandbox.host, sandbox.drives.settings});
+        form->answerToFailedChecks = true; // the server is not reached: the checks' question is not this test's
         WindowFlow flow(*form);
         QuestionLeftOpen technician(*form, flow, answerDuringRun);
         form->SetObserver(&technician);
