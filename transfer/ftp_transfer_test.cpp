@@ -332,6 +332,8 @@ protected:
 TEST_F(GetFileFtpSilentTest, AServerSilentAfterTheRequestFailsAtTheStallBound) {
     server.Put(kFolder + "/a.zip", Package(1000));
     sandbox.drives.settings.ftpStallSeconds = 1;
+    // The low-speed bound measures over the same second and would race the silence's.
+    sandbox.drives.settings.ftpLowSpeedKilobytes = 0;
     sandbox.Rebuild();
     EXPECT_FALSE(Get("a.zip"));
     EXPECT_EQ(
