@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -480,7 +481,9 @@ TEST_F(Win32WindowTest, CheckListShowsEveryItemWholeInTwoColumns) {
         RECT whole;
         EXPECT_TRUE(IntersectRect(&whole, &items[static_cast<size_t>(i)], &inside) &&
                     EqualRect(&whole, &items[static_cast<size_t>(i)]))
-            << "item " << i << " is cut";
+            << "item " << i << " is cut: " << items[static_cast<size_t>(i)].left << ","
+            << items[static_cast<size_t>(i)].top << " " << items[static_cast<size_t>(i)].right << ","
+            << items[static_cast<size_t>(i)].bottom << " in " << inside.right << "x" << inside.bottom;
     }
     for (int i = 0; i < count; ++i) {
         const RECT& item = items[static_cast<size_t>(i)];
@@ -492,6 +495,17 @@ TEST_F(Win32WindowTest, CheckListShowsEveryItemWholeInTwoColumns) {
     Click(Find("BitBtn4"));
 }
 
+// Where two pictures of the same window first differ ("x,y" from the top left), or "".
+std::string FirstDifference(const Picture& a, const Picture& b) {
+    if (a.rows == b.rows)
+        return "";
+    const size_t rowBytes = static_cast<size_t>((a.header.biWidth * 3 + 3) & ~3);
+    const auto at = static_cast<size_t>(
+        std::mismatch(a.rows.begin(), a.rows.end(), b.rows.begin(), b.rows.end()).first - a.rows.begin());
+    return std::to_string(at % rowBytes / 3) + "," +
+           std::to_string(a.header.biHeight - 1 - static_cast<long>(at / rowBytes));
+}
+
 // Hiding the list draws the panel's labels again where it lay, without a switch of tabs.
 TEST_F(Win32WindowTest, HiddenCheckListLeavesNothingBehind) {
     Open();
@@ -500,10 +514,10 @@ TEST_F(Win32WindowTest, HiddenCheckListLeavesNothingBehind) {
     PumpMessages();
     const Picture before = Capture(window->Handle());
     Click(Find("BitBtn4"));
-    ASSERT_NE(Capture(window->Handle()).rows, before.rows);
+    ASSERT_NE(FirstDifference(Capture(window->Handle()), before), "");
     Click(Find("BitBtn4"));
     PumpMessages();
-    EXPECT_EQ(Capture(window->Handle()).rows, before.rows);
+    EXPECT_EQ(FirstDifference(Capture(window->Handle()), before), "");
 }
 
 // A workstation's first installation of the programs and schemas, pressed in the real window.
