@@ -414,6 +414,55 @@ TEST_F(Win32WindowTest, TheBannerShowsItsWholeCaptionOnOneLine) {
     form->Label20.font.points = 20;
 }
 
+// Whether the label's whole caption shows in it, in its font, on one line or wrapped as the
+// label draws it; "" when it does, else what is cut.
+std::string CutText(HWND label) {
+    RECT area;
+    GetClientRect(label, &area);
+    HDC dc = GetDC(label);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    const std::wstring caption = Wide(TextOf(label));
+    const bool oneLine = (GetWindowLongPtrW(label, GWL_STYLE) & SS_TYPEMASK) == SS_LEFTNOWORDWRAP;
+    RECT needed = area;
+    DrawTextW(dc, caption.c_str(), -1, &needed, DT_CALCRECT | DT_NOPREFIX | (oneLine ? DT_SINGLELINE : DT_WORDBREAK));
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    if (needed.right <= area.right && needed.bottom <= area.bottom)
+        return "";
+    return TextOf(label) + " needs " + std::to_string(needed.right) + "x" + std::to_string(needed.bottom) + ", has " +
+           std::to_string(area.right) + "x" + std::to_string(area.bottom);
+}
+
+// Texts that are an action's only output show whole at the specified size, inside the window;
+// the discovery's statuses hold their whole text in their tooltips as well.
+TEST_F(Win32WindowTest, StatusesAndTransferFiguresShowWholeAtTheSpecifiedSize) {
+    Open();
+    form->Label23.SetCaption("Velocidade Média do Download: 999,99 Mbps");
+    form->Label2.SetCaption("Figuras.zip");
+    form->Label6.SetCaption("Restante: 00:00:05");
+    ShowTab(1);
+    Click(Find("BitBtn20")); // "Descobrir Servidor" finds neither the drive nor a server here
+    EXPECT_NE(TextOf(Find("Label11")).find(" não "), std::string::npos) << TextOf(Find("Label11"));
+    for (const char* name : {"Label9", "Label11"})
+        EXPECT_EQ(TooltipOf(Find(name)), TextOf(Find(name))) << name;
+    Screenshot("descobrir-servidor");
+    RECT client;
+    GetClientRect(window->Handle(), &client);
+    for (const int tab : {0, 1}) {
+        ShowTab(tab);
+        for (const char* name : {"Label23", "Label2", "Label6", "Label9", "Label11"}) {
+            HWND label = Find(name);
+            if (!IsWindowVisible(label))
+                continue;
+            EXPECT_EQ(CutText(label), "") << name;
+            RECT shown, inside;
+            GetWindowRect(label, &shown);
+            MapWindowPoints(nullptr, window->Handle(), reinterpret_cast<POINT*>(&shown), 2);
+            EXPECT_TRUE(IntersectRect(&inside, &shown, &client) && EqualRect(&inside, &shown)) << name;
+        }
+    }
+}
+
 // The window keeps its designed size on a 96-DPI screen and grows with a denser one, its fonts
 // with it (the program declares that it follows the screen's DPI, so nothing is stretched).
 TEST_F(Win32WindowTest, TheLayoutFollowsTheScreensDpi) {
