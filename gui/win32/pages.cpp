@@ -207,8 +207,11 @@ void LayoutPages(app::TForm1& form, Bindings& b, Pages& pages, SIZE size) {
     const bool waiting = form.Label32.Visible() || form.BitBtn21.Visible();
     const int top = Scaled(waiting ? kWaitLineBottom : kTransferBottom);
     const int edge = Scaled(4);
+    const bool showingEnd = pages.log->ShowsEnd(); // and keeps showing it in less room
     MoveWindow(pages.log->Window(), edge, top, size.cx - 2 * edge, std::max<int>(Scaled(40), size.cy - top - edge),
                TRUE);
+    if (showingEnd)
+        pages.log->ShowEnd();
     const int panelTop = Scaled(80);
     MoveWindow(pages.lowerPanel, edge, panelTop, size.cx - 2 * edge,
                std::max<int>(Scaled(100), size.cy - panelTop - edge), TRUE);

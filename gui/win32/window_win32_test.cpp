@@ -463,6 +463,40 @@ TEST_F(Win32WindowTest, StatusesAndTransferFiguresShowWholeAtTheSpecifiedSize) {
     }
 }
 
+// Lines that arrive while the log shows its end stay in view: when the room shrinks (a long
+// line's scroll bar, the wait line) and when they come from the second tab.
+TEST_F(Win32WindowTest, TheLogKeepsItsLastLineInView) {
+    Open();
+    HWND log = window->Log().Window();
+    const auto lastLineShown = [this, log] {
+        PumpMessages();
+        const auto lines = static_cast<WPARAM>(SendMessageW(log, EM_GETLINECOUNT, 0, 0));
+        // The text ends with a paragraph mark: the last line of text is the one before the empty one.
+        POINTL top{}, next{};
+        SendMessageW(log, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&top),
+                     SendMessageW(log, EM_LINEINDEX, lines - 2, 0));
+        SendMessageW(log, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&next),
+                     SendMessageW(log, EM_LINEINDEX, lines - 1, 0));
+        RECT inside;
+        GetClientRect(log, &inside);
+        return top.y >= 0 && next.y <= inside.bottom;
+    };
+    for (int i = 0; i < 40; ++i)
+        form->Log("linha " + std::to_string(i));
+    form->PintaPalavras();
+    EXPECT_TRUE(lastLineShown());
+    form->Log("uma linha muito comprida " + std::string(300, 'x'));
+    form->Label32.SetVisible(true);
+    form->BitBtn21.SetVisible(true);
+    EXPECT_TRUE(lastLineShown()) << "under the scroll bar or the wait line";
+    ShowTab(1);
+    for (int i = 0; i < 10; ++i)
+        form->Log("linha de um botão " + std::to_string(i));
+    ShowTab(0);
+    EXPECT_TRUE(lastLineShown()) << "the second tab's lines";
+    Screenshot("log-fim");
+}
+
 // The window keeps its designed size on a 96-DPI screen and grows with a denser one, its fonts
 // with it (the program declares that it follows the screen's DPI, so nothing is stretched).
 TEST_F(Win32WindowTest, TheLayoutFollowsTheScreensDpi) {
