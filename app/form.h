@@ -3,6 +3,7 @@
 #include "model/form_model.h"
 
 #include <chrono>
+#include <functional>
 
 #include <optional>
 
@@ -71,6 +72,10 @@ private:
     // While the database is being waited for, the actions on the data source wait their turn:
     // a click on one of them is ignored, as "Instalar" is during a run.
     bool DatabaseWaiting() const { return DB_S->Busy(); }
+    // A maintenance action that writes what a run writes (estacao.ini, the data source) does it
+    // under the installation's lock; while another run holds it, the action is refused with the
+    // line that names that run.
+    void WhileInstallationLocked(const std::function<void()>& action);
     void ReportMissingDrives();
     void BeginSiteRecord();
     void LeaveSiteResult();
