@@ -6,6 +6,7 @@
 #include "dataaccess/database_check.h"
 #include "dataaccess/registered_dictionaries.h"
 #include "install/installation_run.h"
+#include "install/run_lock.h"
 #include "model/program_start.h"
 #include "tools/drive_mapping.h"
 #include "tools/maintenance_tools.h"
@@ -57,9 +58,15 @@ void TForm1::FormShow() {
 bool TForm1::FormCloseQuery() {
     if (!running_)
         return true;
-    if (!Host().Confirm(kCloseQuestion))
+    return CloseQuestionAnswered(Host().Confirm(kCloseQuestion));
+}
+
+bool TForm1::CloseQuestionAnswered(bool yes) {
+    if (!yes)
         return false;
-    RequestAbandon();
+    // A run that ended while the question was open has nothing left to leave.
+    if (running_)
+        RequestAbandon();
     return true;
 }
 
@@ -137,7 +144,7 @@ void TForm1::BitBtn12Click() {
 }
 
 void TForm1::BitBtn18Click() {
-    config::CopyStationFile(*this, Edit1.Text(), Edit4.Text(), Edit5.Text());
+    WhileInstallationLocked([this] { config::CopyStationFile(*this, Edit1.Text(), Edit4.Text(), Edit5.Text()); });
 }
 
 void TForm1::CheckBox15Click() {
@@ -246,31 +253,36 @@ void TForm1::BitBtn15Click() {
 void TForm1::BitBtn14Click() {
     if (DatabaseWaiting())
         return;
-    const bool found = dataaccess::RegisterDataSource(*this, Edit7.Text());
-    Label16.SetCaption(found ? "Ok." : "Não encontrado.");
-    BitBtn15.Click();
+    WhileInstallationLocked([this] {
+        const bool found = dataaccess::RegisterDataSource(*this, Edit7.Text());
+        Label16.SetCaption(found ? "Ok." : "Não encontrado.");
+        BitBtn15.Click();
+    });
 }
 
 // "CreateOdbcDriver (antigo)"
 void TForm1::BitBtn3Click() {
     if (DatabaseWaiting())
         return;
-    Edit6.SetBackground(0xD8D8D8);
-    Edit8.SetBackground(0xD8D8D8);
-    Edit7.SetText(dataaccess::CheckDictionaryPath(*this, Edit7.Text(), Edit1.Text(), Edit4.Text()));
-    CreateODBCDriver(dataaccess::kDataSourceName, dataaccess::kExclusive, dataaccess::kSystemDescription, Edit7.Text(),
-                     dataaccess::kInstallerLibrary, dataaccess::kInstallerEntry, dataaccess::kDriverName);
-    dataaccess::StartCheckingTool(*this, Edit1.Text());
-    Pause(5000);
-    PintaPalavras();
-    BitBtn15.Click();
+    WhileInstallationLocked([this] {
+        Edit6.SetBackground(0xD8D8D8);
+        Edit8.SetBackground(0xD8D8D8);
+        Edit7.SetText(dataaccess::CheckDictionaryPath(*this, Edit7.Text(), Edit1.Text(), Edit4.Text()));
+        CreateODBCDriver(dataaccess::kDataSourceName, dataaccess::kExclusive, dataaccess::kSystemDescription,
+                         Edit7.Text(), dataaccess::kInstallerLibrary, dataaccess::kInstallerEntry,
+                         dataaccess::kDriverName);
+        dataaccess::StartCheckingTool(*this, Edit1.Text());
+        Pause(5000);
+        PintaPalavras();
+        BitBtn15.Click();
+    });
 }
 
 // "CreateOdbcDriver USER (antigo)"
 void TForm1::BitBtn16Click() {
     if (DatabaseWaiting())
         return;
-    dataaccess::CreateUserDataSource(*this);
+    WhileInstallationLocked([this] { dataaccess::CreateUserDataSource(*this); });
 }
 
 // "Testar Connx dtvdat"
@@ -281,6 +293,23 @@ void TForm1::Button2Click() {
     dataaccess::ShowProgramFolder(*this, Edit1.Text());
     dataaccess::TestDatabase(*this, *DB_S, Query1);
     PintaPalavras();
+}
+
+void TForm1::WhileInstallationLocked(const std::function<void()>& action) {
+    // This window's run holds the lock already, and its steps press these buttons.
+    if (running_) {
+        action();
+        return;
+    }
+    const auto lock = install::LockInstallation(*this, Edit1.Text());
+    if (!lock && lock.Kind() == ErrorKind::Exists) {
+        Log(lock.Message());
+        PintaPalavras();
+        return;
+    }
+    // As for a run, a root where the lock cannot be made holds nothing another run could
+    // share: the action goes on and says what it could not do.
+    action();
 }
 
 void TForm1::CreateODBCDriver(const std::string& cDSNName, const std::string& cExclusive,

@@ -3,6 +3,7 @@
 #include "model/form_model.h"
 
 #include <chrono>
+#include <functional>
 
 #include <optional>
 
@@ -18,6 +19,9 @@ public:
     void FormShow();
     // Whether the window may close now; asks first when a run is in progress.
     bool FormCloseQuery();
+    // The answer to kCloseQuestion, asked during a run: whether the window may close. "Sim"
+    // leaves the run (when it is still going).
+    bool CloseQuestionAnswered(bool yes);
     void FormClose();
 
     void BitBtn1Click();
@@ -71,6 +75,10 @@ private:
     // While the database is being waited for, the actions on the data source wait their turn:
     // a click on one of them is ignored, as "Instalar" is during a run.
     bool DatabaseWaiting() const { return DB_S->Busy(); }
+    // A maintenance action that writes what a run writes (estacao.ini, the data source) does it
+    // under the installation's lock; while another run holds it, the action is refused with the
+    // line that names that run.
+    void WhileInstallationLocked(const std::function<void()>& action);
     void ReportMissingDrives();
     void BeginSiteRecord();
     void LeaveSiteResult();

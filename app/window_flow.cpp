@@ -16,6 +16,27 @@ bool WindowFlow::MayClose() {
     return CloseForm();
 }
 
+WindowFlow::CloseRequest WindowFlow::RequestClose() {
+    if (asking_)
+        return CloseRequest::Keep;
+    // Nothing to ask: no run, or a close agreed to already.
+    if (closeAfterRun_ || !form_.RunInProgress())
+        return MayClose() ? CloseRequest::Close : CloseRequest::Keep;
+    asking_ = true;
+    return CloseRequest::Ask;
+}
+
+bool WindowFlow::CloseAnswered(bool yes) {
+    asking_ = false;
+    if (!form_.CloseQuestionAnswered(yes))
+        return false;
+    if (form_.RunInProgress()) {
+        closeAfterRun_ = true;
+        return false;
+    }
+    return CloseForm();
+}
+
 bool WindowFlow::RunEnded() {
     // An aborted run, or one refused for another's, leaves lines that no painting reached.
     if (form_.LastRunOutcome() == LastRun::Aborted || form_.LastRunOutcome() == LastRun::Busy)

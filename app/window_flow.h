@@ -14,6 +14,14 @@ public:
     // A close agreed to during a run waits for the run's handler to return.
     bool MayClose();
 
+    // The same for a window that asks the close question without waiting for the answer, so
+    // that the run goes on behind it: Ask means show kCloseQuestion and pass the answer to
+    // CloseAnswered. Only one question is open at a time.
+    enum class CloseRequest { Close, Keep, Ask };
+    CloseRequest RequestClose();
+    // Whether the window closes now, after that answer.
+    bool CloseAnswered(bool yes);
+
     // After the handler of "Instalar" has returned: whether a close agreed to meanwhile is due
     // now (the form's closing work is then done already).
     bool RunEnded();
@@ -28,6 +36,7 @@ private:
 
     TForm1& form_;
     bool closeAfterRun_ = false;
+    bool asking_ = false;
     bool closed_ = false;
 };
 

@@ -80,6 +80,89 @@ TEST_F(WindowFlowTest, ClosingDuringARunAsksOnceAndClosesWhenTheRunHasEnded) {
     }
 }
 
+// A window that shows the question without waiting for it: the run goes on behind the open
+// question, which is shown once however often the technician asks to close.
+struct QuestionLeftOpen : ControlObserver {
+    QuestionLeftOpen(TForm1& form, WindowFlow& flow, bool answerDuringRun)
+        : form(form), flow(flow), answerDuringRun(answerDuringRun) {}
+    void ControlChanged(const Control&) override {
+        if (!form.RunInProgress())
+            return;
+        if (requests.empty()) {
+            requests.push_back(flow.RequestClose());
+            requests.push_back(flow.RequestClose());
+            linesWhenAsked = form.RichEdit1.log.Size();
+        } else if (answerDuringRun && !answered) {
+            answered = true;
+            closesNow = flow.CloseAnswered(true);
+        }
+    }
+    TForm1& form;
+    WindowFlow& flow;
+    bool answerDuringRun;
+    std::vector<WindowFlow::CloseRequest> requests;
+    size_t linesWhenAsked = 0;
+    bool answered = false;
+    bool closesNow = false;
+};
+
+TEST_F(WindowFlowTest, TheRunGoesOnBehindAnOpenCloseQuestion) {
+    using Request = WindowFlow::CloseRequest;
+    for (const bool answerDuringRun : {true, false}) {
+        fs::remove(folder / "i.exe");
+        form = std::make_unique<TForm1>(Services{*services, sandbox.host, sandbox.drives.settings});
+        WindowFlow flow(*form);
+        QuestionLeftOpen technician(*form, flow, answerDuringRun);
+        form->SetObserver(&technician);
+        form->BitBtn1Click();
+        form->SetObserver(nullptr);
+
+        EXPECT_EQ((std::vector<Request>{Request::Ask, Request::Keep}), technician.requests);
+        EXPECT_TRUE(sandbox.host.questions.empty()) << "the window asks, not the form";
+        EXPECT_GT(form->RichEdit1.log.Size(), technician.linesWhenAsked) << "the run went on: " << answerDuringRun;
+        if (answerDuringRun) {
+            // "Sim" during the run: the run stops at its next step, the window closes after it.
+            EXPECT_FALSE(technician.closesNow);
+            EXPECT_EQ(LastRun::Abandoned, form->LastRunOutcome());
+            EXPECT_TRUE(flow.RunEnded());
+        } else {
+            // "Sim" once the run has ended: nothing to leave, the window closes at once.
+            EXPECT_NE(LastRun::Abandoned, form->LastRunOutcome());
+            EXPECT_FALSE(flow.RunEnded());
+            EXPECT_FALSE(ClosingWorkDone());
+            EXPECT_TRUE(flow.CloseAnswered(true));
+        }
+        EXPECT_TRUE(ClosingWorkDone()) << answerDuringRun;
+    }
+}
+
+TEST_F(WindowFlowTest, ANoToTheCloseQuestionKeepsTheWindowAndAsksAgainNextTime) {
+    struct AnswerNo : ControlObserver {
+        AnswerNo(TForm1& form, WindowFlow& flow) : form(form), flow(flow) {}
+        void ControlChanged(const Control&) override {
+            if (!form.RunInProgress() || requests.size() >= 2)
+                return;
+            requests.push_back(flow.RequestClose());
+            closes.push_back(flow.CloseAnswered(false));
+        }
+        TForm1& form;
+        WindowFlow& flow;
+        std::vector<WindowFlow::CloseRequest> requests;
+        std::vector<bool> closes;
+    };
+    WindowFlow flow(*form);
+    AnswerNo technician(*form, flow);
+    form->SetObserver(&technician);
+    form->BitBtn1Click();
+    form->SetObserver(nullptr);
+    EXPECT_EQ((std::vector<WindowFlow::CloseRequest>{WindowFlow::CloseRequest::Ask, WindowFlow::CloseRequest::Ask}),
+              technician.requests);
+    EXPECT_EQ((std::vector<bool>{false, false}), technician.closes);
+    EXPECT_NE(LastRun::Abandoned, form->LastRunOutcome());
+    EXPECT_FALSE(flow.RunEnded());
+    EXPECT_FALSE(ClosingWorkDone());
+}
+
 TEST_F(WindowFlowTest, ClosingWithoutARunDoesTheClosingWorkWithoutAQuestion) {
     WindowFlow flow(*form);
     EXPECT_TRUE(flow.MayClose());

@@ -51,6 +51,8 @@ public:
     void DownloadSpeed(const std::string&) override { ++reports; }
     void DownloadRemaining(const std::string&) override { ++reports; }
     void ExtractionPercent(int) override { ++reports; }
+    void ShowWaitLine(const std::string&) override { ++reports; }
+    bool WaitStopRequested() override { return false; }
     long reports = 0;
 };
 

@@ -285,6 +285,33 @@ TEST_F(UnattendedTest, ARunOnAnInstallationInUseEndsWithStatusFive) {
     EXPECT_TRUE(Saved("C:\\OLVAXEN\\tmp").empty());
 }
 
+// The maintenance actions that write what a run writes wait for no one: while another run
+// holds the installation each is refused with the line naming it, and writes nothing.
+TEST_F(UnattendedTest, WritingButtonsAreRefusedWhileAnotherRunHoldsTheInstallation) {
+    test::OdbcSandbox odbc{drives.Root() / "odbc"};
+    odbc.Export();
+    std::filesystem::create_directories(drives.Host("C:\\OLVAXEN\\exe"));
+    std::ofstream(drives.Host("C:\\OLVAXEN\\exe\\estacao.ini")) << "[Geral]\nServidor=antes\n";
+    auto held = platform::TakeLock(drives.Host("C:\\OLVAXEN\\instalador.lock").string(), "SERVIDOR-1");
+    ASSERT_TRUE(held) << held.Message();
+    // Reading is never refused; it opens the data source's keys as Windows does, creating them.
+    const Result read = Run(WithSettings() + "--press Ler");
+    EXPECT_EQ(read.status, 0) << read.output;
+    const std::string userSources = test::ReadHostFile(odbc.UserIni());
+    const std::string systemSources = test::ReadHostFile(odbc.SystemIni());
+    const std::string refusal = "*** Instalação em uso por outra execução do instalador (SERVIDOR-1, processo " +
+                                std::to_string(::getpid()) + "): nada foi feito\n";
+    for (const char* button :
+         {"Copiar estacao.ini", "Reg. DTVDAT", "CreateOdbcDriver (antigo)", "CreateOdbcDriver USER (antigo)"}) {
+        const Result r = Run(WithSettings() + "--press " + Quoted(button));
+        EXPECT_EQ(r.status, 3) << button << r.output;
+        EXPECT_NE(r.output.find(refusal), std::string::npos) << button << r.output;
+    }
+    EXPECT_EQ("[Geral]\nServidor=antes\n", test::ReadHostFile(drives.Host("C:\\OLVAXEN\\exe\\estacao.ini")));
+    EXPECT_EQ(userSources, test::ReadHostFile(odbc.UserIni()));
+    EXPECT_EQ(systemSources, test::ReadHostFile(odbc.SystemIni()));
+}
+
 // Without --unattended the program is the window; with no screen it refuses instead of
 // installing at once.
 TEST_F(UnattendedTest, ABareStartWithoutAScreenIsRefused) {
@@ -446,7 +473,7 @@ TEST_F(UnattendedTest, ARegistrationRightAfterAFailedDatabaseTestIsSeen) {
         GTEST_SKIP() << "no SQLite ODBC driver on this host";
     test::OdbcSandbox(drives.Root() / "odbc").RegisterConnxDriver();
     std::filesystem::create_directories(drives.Host("C:\\olvaxen\\dat"));
-    std::filesystem::create_directories(drives.Host("C:\\olvaxen\\exe"));
+    std::filesystem::create_directories(drives.Host("C:\\OLVAXEN\\exe"));
     test::MakeSqliteDatabase(drives.Host("C:\\olvaxen\\dat\\dtvdat_c.cdd"),
                              test::CompanyTableSql({"1, 0, '7', 'Zé', NULL"}));
     const Result r = Run(WithSettings() + "--press 'Testar Connx dtvdat' --press 'Reg. DTVDAT' "

@@ -174,4 +174,15 @@ void FormModel::DownloadEnd(std::int64_t received) {
     Gauge1.SetProgress(Gauge1.MaxValue());
 }
 
+void FormModel::ShowWaitLine(const std::string& text) {
+    // A press before this wait is not for it.
+    if (!text.empty() && !Label32.Visible())
+        stopWaiting = false;
+    Label32.SetCaption(text);
+    Label32.SetVisible(!text.empty());
+    BitBtn21.SetVisible(!text.empty());
+    if (text.empty())
+        stopWaiting = false;
+}
+
 } // namespace olv::model

@@ -176,6 +176,9 @@ private:
     void DownloadSpeed(const std::string& text) override { Label23.SetCaption(text); }
     void DownloadRemaining(const std::string& text) override { Label6.SetCaption(text); }
     void ExtractionPercent(int percent) override { Gauge3.SetProgress(percent); }
+    // The wait line Label32 and "Parar de esperar" (BitBtn21), shared with the setup waits.
+    void ShowWaitLine(const std::string& text) override;
+    bool WaitStopRequested() override { return stopWaiting; }
 
     KeywordPainter painter_;
     std::vector<Control*> controls_;

@@ -35,6 +35,11 @@ public:
     virtual void DownloadRemaining(const std::string& text) = 0;
     // The extraction in progress, in per cent of the archive's bytes.
     virtual void ExtractionPercent(int percent) = 0;
+    // A wait that nothing else shows (a server that does not answer): the wait line says `text`
+    // with "Parar de esperar" beside it; an empty text hides both.
+    virtual void ShowWaitLine(const std::string& text) = 0;
+    // Whether "Parar de esperar" was pressed since the wait line was last shown.
+    virtual bool WaitStopRequested() = 0;
 };
 
 // The front end as the work sees it: what a message box or a question shows has the run log's

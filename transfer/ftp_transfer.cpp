@@ -5,6 +5,7 @@
 #include "platform/replacing_file.h"
 #include "text/messages.h"
 #include "text/outside.h"
+#include "transfer/connection_wait.h"
 #include "transfer/extraction_workers.h"
 #include "transfer/hash_beside.h"
 #include "transfer/progress.h"
@@ -34,7 +35,7 @@ platform::NetworkWait ServerWait(model::RunContext& run) {
     wait.connect = std::chrono::seconds(run.Config().ftpConnectSeconds);
     wait.stall = std::chrono::seconds(run.Config().ftpStallSeconds);
     wait.lowestBytesPerSecond = std::int64_t{run.Config().ftpLowSpeedKilobytes} * 1024;
-    wait.idle = [&run] { return run.KeepWaiting(); };
+    wait.idle = [&run] { return KeepWaitingOnServer(run); };
     return wait;
 }
 
@@ -88,7 +89,8 @@ private:
 Status Reopen(model::RunContext& run, std::unique_ptr<platform::FtpSession>& session, const std::string& folder) {
     session = run.Os().ftp.NewSession(ServerWait(run));
     const Settings& settings = run.Config();
-    if (Status connected = session->Connect(Login(settings, settings.ftpUser, settings.ftpPassword, settings.ftpHost));
+    if (Status connected = ConnectShowingWait(
+            run, *session, Login(settings, settings.ftpUser, settings.ftpPassword, settings.ftpHost));
         !connected)
         return connected;
     return session->ChangeDir(folder);
@@ -214,6 +216,8 @@ bool Download(model::RunContext& run, std::unique_ptr<platform::FtpSession>& ses
         return failed(committed);
     if (expected->sum)
         KeepCheckedSum(run, pasta_local, nome_arquivo, *expected->sum);
+    else
+        KeepMakerStamp(run, pasta_local, nome_arquivo, remote);
     return true;
 }
 
@@ -223,7 +227,8 @@ bool getFileFtp(model::RunContext& run, const std::string& pasta_ftp, const std:
                 const std::string& nome_arquivo) {
     const Settings& settings = run.Config();
     auto session = run.Os().ftp.NewSession(ServerWait(run));
-    if (Status connected = session->Connect(Login(settings, settings.ftpUser, settings.ftpPassword, settings.ftpHost));
+    if (Status connected = ConnectShowingWait(
+            run, *session, Login(settings, settings.ftpUser, settings.ftpPassword, settings.ftpHost));
         !connected) {
         // The server's copy needs no maker when the server checked it on arrival.
         if (connected.kind == ErrorKind::Network && CopyCheckedByServer(run, pasta_local, nome_arquivo))
@@ -241,7 +246,7 @@ bool getFileFtp(model::RunContext& run, const std::string& pasta_ftp, const std:
         return false;
     }
     const auto reconnect = [&](std::unique_ptr<platform::FtpSession>& again) { return Reopen(run, again, pasta_ftp); };
-    if (CopyCheckedByMaker(run, session, pasta_ftp, pasta_local, nome_arquivo, reconnect)) {
+    if (CopyCheckedByMaker(run, session, pasta_ftp, pasta_local, nome_arquivo, *remote, reconnect)) {
         session->Disconnect();
         return true;
     }
@@ -262,7 +267,7 @@ bool PutFileFtp(model::RunContext& run, const std::string& user, const std::stri
     const auto session = run.Os().ftp.NewSession(ServerWait(run));
     const auto hostPath = run.Os().files.NativePath(saveDir + fileName);
     // A failed step leaves the session closed, so the steps after it cannot reach the server.
-    const bool sent = hostPath && session->Connect(Login(run.Config(), user, password, host)) &&
+    const bool sent = hostPath && ConnectShowingWait(run, *session, Login(run.Config(), user, password, host)) &&
                       session->ChangeDir(changeDir) && session->Append(*hostPath, fileName);
     session->Disconnect();
     return sent;

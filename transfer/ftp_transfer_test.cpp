@@ -270,6 +270,38 @@ TEST_F(GetFileFtpTest, SilentServerIsOneConnectLineAtTheConnectionBound) {
     EXPECT_GT(sandbox.host.pumps, 0);
 }
 
+// A connection that takes more than a second says so in the wait line, and "Parar de esperar"
+// gives it up at once with a line that says so; the line goes when the wait ends.
+TEST_F(GetFileFtpTest, ASlowConnectionShowsTheWaitLineAndCanBeGivenUp) {
+    const test::SilentPort silent;
+    sandbox.drives.settings.ftpPort = silent.Number();
+    sandbox.drives.settings.ftpConnectSeconds = 60;
+    struct PressingHost : test::RecordingHost {
+        app::TForm1* form = nullptr;
+        std::vector<std::string> shown;
+        void ProcessMessages() override {
+            if (form->Label32.Visible() && form->BitBtn21.Visible() && shown.empty()) {
+                shown.push_back(form->Label32.Caption());
+                form->BitBtn21.Click();
+            }
+        }
+    } host;
+    app::TForm1 form(model::Services{sandbox.os->Services(), host, sandbox.drives.settings});
+    host.form = &form;
+    const std::string target = "127.0.0.1:" + std::to_string(silent.Number());
+    EXPECT_FALSE(getFileFtp(form, kFolder, kLocal, "a.zip"));
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0], "Conectando a " + target + " há 00:00:01");
+    ASSERT_EQ(form.RichEdit1.log.Lines().size(), 1u);
+    EXPECT_EQ(form.RichEdit1.log.Lines()[0].text.rfind(
+                  "*** Erro Connect: Parei de esperar a conexão com " + target + " após 00:00:0", 0),
+              0u)
+        << form.RichEdit1.log.Lines()[0].text;
+    EXPECT_FALSE(form.Label32.Visible());
+    EXPECT_FALSE(form.BitBtn21.Visible());
+    EXPECT_FALSE(form.stopWaiting);
+}
+
 TEST_F(GetFileFtpTest, AbandoningTheRunStopsTheDownload) {
     server.Put(kFolder + "/grande.zip", Package(8 * 1024 * 1024));
     sandbox.drives.WriteFile(kLocal + "grande.zip", "anterior");

@@ -57,8 +57,19 @@ void MainWindow::Start() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (flow_.MayClose())
+    switch (flow_.RequestClose()) {
+    case app::WindowFlow::CloseRequest::Close:
         event->accept();
+        break;
+    case app::WindowFlow::CloseRequest::Keep:
+        break;
+    case app::WindowFlow::CloseRequest::Ask:
+        host_.Ask(app::TForm1::kCloseQuestion, [this](bool yes) {
+            if (flow_.CloseAnswered(yes))
+                close();
+        });
+        break;
+    }
 }
 
 void MainWindow::RunEnded() {

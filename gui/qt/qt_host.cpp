@@ -8,10 +8,22 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+
 namespace olv::qt {
 namespace {
 
 const char* const kBoxTitle = "Instalador Olvaxen";
+
+// A question with "Sim" and "Não", "Não" the default and the escape.
+QMessageBox* NewQuestion(const std::string& text, QWidget* parent, QPushButton*& yes) {
+    auto* box = new QMessageBox(QMessageBox::Question, kBoxTitle, ToQString(text), QMessageBox::NoButton, parent);
+    yes = box->addButton("Sim", QMessageBox::YesRole);
+    QPushButton* no = box->addButton("Não", QMessageBox::NoRole);
+    box->setDefaultButton(no);
+    box->setEscapeButton(no);
+    return box;
+}
 
 } // namespace
 
@@ -48,13 +60,24 @@ void QtHost::ShowMessage(const std::string& text) {
 }
 
 bool QtHost::Confirm(const std::string& text) {
-    QMessageBox box(QMessageBox::Question, kBoxTitle, ToQString(text), QMessageBox::NoButton, window_);
-    QPushButton* yes = box.addButton("Sim", QMessageBox::YesRole);
-    QPushButton* no = box.addButton("Não", QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    QPushButton* yes = nullptr;
+    const std::unique_ptr<QMessageBox> box(NewQuestion(text, window_, yes));
+    box->exec();
+    return box->clickedButton() == yes;
+}
+
+void QtHost::Ask(const std::string& text, std::function<void(bool)> answered) {
+    QPushButton* yes = nullptr;
+    QMessageBox* box = NewQuestion(text, window_, yes);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [this, box, yes, answered = std::move(answered)] {
+        // Given once the box is done with its signal: what the answer does may close the window.
+        QMetaObject::invokeMethod(
+            window_.data(), [answered, agreed = box->clickedButton() == yes] { answered(agreed); },
+            Qt::QueuedConnection);
+    });
+    // Modal to the window, without an event loop of its own: the run goes on behind it.
+    box->open();
 }
 
 void QtHost::CloseWindow() {

@@ -20,6 +20,9 @@ public:
     void Pause(int ms) override;
     void ShowMessage(const std::string& text) override;
     bool Confirm(const std::string& text) override;
+    // The same question without waiting for the answer: `answered` gets it ("Sim": true; a box
+    // closed otherwise: false) while the caller goes on.
+    void Ask(const std::string& text, std::function<void(bool)> answered);
     void CloseWindow() override;
 
 private:

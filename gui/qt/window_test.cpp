@@ -648,6 +648,53 @@ TEST_F(WindowTest, ClosingDuringARunAnsweredNoLetsTheRunFinish) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// The close question holds nothing: left open, the run goes on behind it to its end, and "Sim"
+// then closes the window with nothing left to stop.
+TEST_F(WindowTest, TheRunGoesOnBehindTheCloseQuestion) {
+    UncheckEverything();
+    QStringList asked;
+    bool runGoingWhenAsked = false, runEndedBeforeTheAnswer = false, answered = false;
+    QElapsedTimer open;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || answered)
+            return;
+        // The run's own boxes (the end of the run) are acknowledged.
+        if (!box->text().startsWith("Uma instalação está em andamento.")) {
+            box->buttons().front()->click();
+            return;
+        }
+        if (!open.isValid()) {
+            open.start();
+            asked << box->text();
+            runGoingWhenAsked = form->RunInProgress();
+        }
+        // A run held by the question would never end: the answer comes after a while anyway.
+        if (form->RunInProgress() && open.elapsed() < 20000)
+            return;
+        runEndedBeforeTheAnswer = !form->RunInProgress();
+        answered = true;
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == "Sim")
+                return button->click();
+        }
+    });
+    answerer.start(0);
+    OnceWhen closeDuringRun([this] { return form->RunInProgress(); }, [this] { window->close(); });
+    Click(Find<QPushButton>("BitBtn1"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!answered && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(runGoingWhenAsked);
+    EXPECT_TRUE(runEndedBeforeTheAnswer);
+    EXPECT_NE(form->LastRunOutcome(), app::LastRun::Abandoned);
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(WindowTest, FecharClosesWhenIdleWithoutAsking) {
     BoxAnswerer answerer("Sim");
     Click(Find<QPushButton>("BitBtn19"));

@@ -1,12 +1,25 @@
 #include "platform/odbc/odbc_ini.h"
 
+#include "platform/odbc/ini_snapshot.h"
 #include "platform/posix/errors.h"
 
 #include <odbcinst.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <strings.h>
+#include <sys/stat.h>
+
+// Exported by libodbcinst, and what its own profile calls use to find the two files (the
+// environment's ODBCINI and ODBCSYSINI, else the home folder and the system folder); its
+// header declares them only for unixODBC's own sources.
+extern "C" {
+BOOL _odbcinst_UserINI(char* fileName, BOOL verify);
+BOOL _odbcinst_SystemINI(char* fileName, BOOL verify);
+}
 
 namespace olv::platform::odbc {
 namespace {
@@ -36,34 +49,59 @@ private:
     UWORD previous_ = ODBC_BOTH_DSN;
 };
 
-// The profile call's answer, with a buffer grown until the answer fits.
-std::string Profile(const char* section, const char* key) {
-    for (int size = 4096; size <= 1 << 20; size *= 4) {
-        std::string buffer(static_cast<size_t>(size), '\0');
-        const int length = SQLGetPrivateProfileString(section, key, "", buffer.data(), size, kFile);
-        if (length < 0)
-            return "";
-        if (length < size - 2) {
-            buffer.resize(static_cast<size_t>(length));
-            return buffer;
-        }
+// What tells one state of a file from another: a write through the installer library
+// replaces or rewrites the file, which changes its size, times or inode.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileIdentity& other) const {
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
     }
-    return "";
+};
+
+FileIdentity IdentityOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
 }
 
-std::vector<std::string> Names(const std::string& block) {
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (start < block.size()) {
-        const size_t end = block.find('\0', start);
-        const std::string name = block.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!name.empty())
-            names.push_back(name);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return names;
+// The file the installer library reads for `ini`: ODBCINI or ~/.odbc.ini for the user,
+// ODBCSYSINI's odbc.ini or the system's for the system.
+std::string PathOf(OdbcIni ini) {
+    // The library writes at most FILENAME_MAX + 1 bytes.
+    char path[2 * FILENAME_MAX] = {};
+    const BOOL found = ini == OdbcIni::User ? _odbcinst_UserINI(path, 0) : _odbcinst_SystemINI(path, 0);
+    return found ? path : "";
+}
+
+struct CachedFile {
+    std::string path;
+    FileIdentity identity;
+    IniSnapshot snapshot;
+};
+
+// The file as it is now, read again only when it changed since the last reading. Called
+// under the mode lock.
+const IniSnapshot& Current(OdbcIni ini) {
+    static CachedFile cache[2];
+    CachedFile& cached = cache[ini == OdbcIni::User ? 0 : 1];
+    const std::string path = PathOf(ini);
+    const FileIdentity identity = IdentityOf(path);
+    if (path == cached.path && identity == cached.identity)
+        return cached.snapshot;
+    std::ostringstream text;
+    if (identity.exists)
+        text << std::ifstream(path, std::ios::binary).rdbuf();
+    cached = {path, identity, IniSnapshot::Parse(text.str())};
+    return cached.snapshot;
 }
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
@@ -104,20 +142,18 @@ std::string InstallerError(const std::string& fallback) {
 }
 
 std::vector<std::string> Sections(OdbcIni ini) {
-    ModeScope mode(ini);
-    return Names(Profile(nullptr, nullptr));
+    std::lock_guard<std::mutex> hold(ModeLock());
+    return Current(ini).Sections();
 }
 
 std::vector<std::string> Keys(OdbcIni ini, const std::string& section) {
-    ModeScope mode(ini);
-    return Names(Profile(section.c_str(), nullptr));
+    std::lock_guard<std::mutex> hold(ModeLock());
+    return Current(ini).Keys(section);
 }
 
 std::optional<std::string> ReadKey(OdbcIni ini, const std::string& section, const std::string& key) {
-    if (!Contains(Keys(ini, section), key))
-        return std::nullopt;
-    ModeScope mode(ini);
-    return Profile(section.c_str(), key.c_str());
+    std::lock_guard<std::mutex> hold(ModeLock());
+    return Current(ini).Value(section, key);
 }
 
 Status WriteKey(OdbcIni ini, const std::string& section, const std::string& key, const std::string& value) {

@@ -1,7 +1,8 @@
 #pragma once
-// Sections of unixODBC's odbc.ini, the current user's or the system's, through the
+// Sections of unixODBC's odbc.ini, the current user's or the system's. Reads come from one
+// reading of the file, made again only when the file changed; writes go through the
 // installer library's profile calls. The installer's configuration mode is one setting for
-// the whole process: every call here sets it and puts it back, under one lock.
+// the whole process: every write sets it and puts it back, under one lock.
 #include "platform/status.h"
 
 #include <optional>

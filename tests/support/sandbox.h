@@ -71,6 +71,10 @@ public:
     void DownloadSpeed(const std::string& text) override { reports.push_back("speed " + text); }
     void DownloadRemaining(const std::string& text) override { reports.push_back("remaining " + text); }
     void ExtractionPercent(int percent) override { reports.push_back("extracted " + std::to_string(percent)); }
+    void ShowWaitLine(const std::string& text) override { reports.push_back("wait " + text); }
+    bool WaitStopRequested() override { return stopWaiting; }
+
+    bool stopWaiting = false;
 
     std::vector<std::string> reports;
 };
