@@ -140,7 +140,7 @@ Status BuildShellLink(const ShellLink& link, std::string& bytes) {
                                    {kHasIconLocation, link.iconLocation}};
     // A web address is the target of the environment block, which the shell reads in place of
     // the link info, and of the link info too, which is all some shells' link objects read.
-    std::uint32_t flags = kIsUnicode | kHasLinkInfo | (local ? 0 : kHasExpString);
+    std::uint32_t flags = kIsUnicode | kHasLinkInfo | (local ? 0u : std::uint32_t{kHasExpString});
     Writer body;
     body.Raw(LinkInfo(link.target, local ? kDriveFixed : kDriveUnknown));
     for (const auto& field : strings) {
