@@ -22,7 +22,6 @@ enum LinkFlags : std::uint32_t {
     kHasArguments = 0x20,
     kHasIconLocation = 0x40,
     kIsUnicode = 0x80,
-    kForceNoLinkInfo = 0x100,
     kHasExpString = 0x200,
 };
 
@@ -30,6 +29,7 @@ constexpr std::uint32_t kHeaderSize = 0x4C;
 constexpr std::uint32_t kShowNormal = 1;
 constexpr std::uint32_t kLinkInfoHeaderSize = 0x24; // with the Unicode offsets
 constexpr std::uint32_t kVolumeIdAndLocalBasePath = 0x1;
+constexpr std::uint32_t kDriveUnknown = 0;
 constexpr std::uint32_t kDriveFixed = 3;
 constexpr std::uint32_t kEnvironmentBlockSize = 0x314;
 constexpr std::uint32_t kEnvironmentBlockSignature = 0xA0000001;
@@ -50,11 +50,12 @@ private:
     }
 };
 
-// The local target: its volume (a fixed drive with no label) and its path, ANSI and Unicode.
-std::string LinkInfo(const std::string& target) {
+// The target's volume (a fixed drive with no label; of no known kind for a web address) and its
+// path, ANSI and Unicode.
+std::string LinkInfo(const std::string& target, std::uint32_t driveType) {
     Writer volume;
     volume.U32(0x11); // size: the four fields and the empty label
-    volume.U32(kDriveFixed);
+    volume.U32(driveType);
     volume.U32(0); // serial number: unknown
     volume.U32(0x10);
     volume.Zeros(1);
@@ -86,7 +87,7 @@ std::string LinkInfo(const std::string& target) {
     return w.bytes;
 }
 
-// The target of a link without LinkInfo: fixed-size ANSI and Unicode fields.
+// The target as the shell expands it: fixed-size ANSI and Unicode fields.
 std::string EnvironmentBlock(const std::string& target) {
     Writer w;
     w.U32(kEnvironmentBlockSize);
@@ -137,10 +138,11 @@ Status BuildShellLink(const ShellLink& link, std::string& bytes) {
                                    {kHasWorkingDir, link.workingFolder},
                                    {kHasArguments, link.arguments},
                                    {kHasIconLocation, link.iconLocation}};
-    std::uint32_t flags = kIsUnicode | (local ? kHasLinkInfo : kForceNoLinkInfo | kHasExpString);
+    // A web address is the target of the environment block, which the shell reads in place of
+    // the link info, and of the link info too, which is all some shells' link objects read.
+    std::uint32_t flags = kIsUnicode | kHasLinkInfo | (local ? 0u : std::uint32_t{kHasExpString});
     Writer body;
-    if (local)
-        body.Raw(LinkInfo(link.target));
+    body.Raw(LinkInfo(link.target, local ? kDriveFixed : kDriveUnknown));
     for (const auto& field : strings) {
         if (field.text.empty())
             continue;

@@ -41,7 +41,7 @@ TEST_P(ShellLinkTest, BothReadersFindEveryField) {
     const auto parsed = test::ParseShellLink(bytes);
     ASSERT_TRUE(parsed);
     const bool local = text::IsDrivePath(link.target);
-    EXPECT_EQ(local ? link.target : "", parsed->localBasePathUnicode);
+    EXPECT_EQ(link.target, parsed->localBasePathUnicode); // a web address too, for the readers of the link info
     EXPECT_EQ(local ? "" : link.target, parsed->environmentTarget);
     EXPECT_EQ(link.arguments, parsed->arguments);
     EXPECT_EQ(link.workingFolder, parsed->workingFolder);
@@ -127,8 +127,8 @@ TEST(ShellLink, FlagsNameOnlyTheFieldsPresent) {
     EXPECT_EQ(0x2u | 0x8u | 0x10u | 0x80u, parsed->flags);
 
     ASSERT_TRUE(BuildShellLink(Support(), bytes).ok);
-    // name, icon, Unicode, no link info, target in the environment block
-    EXPECT_EQ(0x4u | 0x40u | 0x80u | 0x100u | 0x200u, test::ParseShellLink(bytes)->flags);
+    // link info, name, icon, Unicode, target in the environment block
+    EXPECT_EQ(0x2u | 0x4u | 0x40u | 0x80u | 0x200u, test::ParseShellLink(bytes)->flags);
 }
 
 TEST(ShellLink, TargetTooLongForTheShellIsRefused) {

@@ -216,6 +216,8 @@ bool Download(model::RunContext& run, std::unique_ptr<platform::FtpSession>& ses
         return failed(committed);
     if (expected->sum)
         KeepCheckedSum(run, pasta_local, nome_arquivo, *expected->sum);
+    else
+        KeepMakerStamp(run, pasta_local, nome_arquivo, remote);
     return true;
 }
 
@@ -244,7 +246,7 @@ bool getFileFtp(model::RunContext& run, const std::string& pasta_ftp, const std:
         return false;
     }
     const auto reconnect = [&](std::unique_ptr<platform::FtpSession>& again) { return Reopen(run, again, pasta_ftp); };
-    if (CopyCheckedByMaker(run, session, pasta_ftp, pasta_local, nome_arquivo, reconnect)) {
+    if (CopyCheckedByMaker(run, session, pasta_ftp, pasta_local, nome_arquivo, *remote, reconnect)) {
         session->Disconnect();
         return true;
     }

@@ -326,19 +326,39 @@ TEST_F(GetFileFtpTest, AbandoningTheRunStopsTheDownload) {
 class GetFileFtpSilentTest : public GetFileFtpTest {
 protected:
     // Silent on the package only: the sums before it arrive.
-    GetFileFtpSilentTest() : GetFileFtpTest({"--silent-on", "RETR a.zip"}) {}
+    explicit GetFileFtpSilentTest(std::vector<std::string> options = {}) : GetFileFtpTest(Silent(options)) {}
+
+    static std::vector<std::string> Silent(std::vector<std::string> options) {
+        options.insert(options.end(), {"--silent-on", "RETR a.zip"});
+        return options;
+    }
+
+    void ExpectTheStallLine() {
+        server.Put(kFolder + "/a.zip", Package(1000));
+        sandbox.drives.settings.ftpStallSeconds = 1;
+        sandbox.Rebuild();
+        EXPECT_FALSE(Get("a.zip"));
+        EXPECT_EQ(sandbox.LogLines(),
+                  (std::vector<std::string>{DownloadLine("a.zip"),
+                                            "*** Erro: Get , a.zip " + kLocal +
+                                                " Tempo esgotado: o servidor ficou 1 s sem responder"}));
+        EXPECT_EQ(LocalNames(), std::vector<std::string>{"leia.txt"});
+    }
 };
 
 TEST_F(GetFileFtpSilentTest, AServerSilentAfterTheRequestFailsAtTheStallBound) {
-    server.Put(kFolder + "/a.zip", Package(1000));
-    sandbox.drives.settings.ftpStallSeconds = 1;
-    sandbox.Rebuild();
-    EXPECT_FALSE(Get("a.zip"));
-    EXPECT_EQ(
-        sandbox.LogLines(),
-        (std::vector<std::string>{DownloadLine("a.zip"), "*** Erro: Get , a.zip " + kLocal +
-                                                             " Tempo esgotado: o servidor ficou 1 s sem responder"}));
-    EXPECT_EQ(LocalNames(), std::vector<std::string>{"leia.txt"});
+    ExpectTheStallLine();
+}
+
+// The replies before the request take a while, so the silence begins well after the
+// transfer did: it is still a silence, not a slow transfer.
+class GetFileFtpSlowRepliesSilentTest : public GetFileFtpSilentTest {
+protected:
+    GetFileFtpSlowRepliesSilentTest() : GetFileFtpSilentTest({"--reply-delay", "0.4"}) {}
+};
+
+TEST_F(GetFileFtpSlowRepliesSilentTest, ASilenceAfterSlowRepliesIsStillTheStallBound) {
+    ExpectTheStallLine();
 }
 
 class GetFileFtpDroppingTest : public GetFileFtpTest {

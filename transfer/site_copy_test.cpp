@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace olv::transfer {
@@ -126,6 +127,58 @@ TEST_F(SiteCopyTest, AFolderWithoutPublishedSumsIsFetchedFromTheMaker) {
               0);
 }
 
+// A folder the maker publishes no sums for: the server's copy only when the maker's size and
+// time are still those the server's run noted when it fetched the package, and the log says
+// the copy was not checked by a sum.
+TEST_F(SiteCopyTest, WithoutPublishedSumsTheServersCopyNeedsTheMakersSizeAndTime) {
+    const std::string kName = "finora.zip", kCopy = "S:\\olvaxen\\install\\finora.zip";
+    server.PutUnlisted(kFolder + "/" + kName, kPackage);
+    std::filesystem::remove(server.Local(kFolder + "/SHA256SUMS"));
+    test::FormSandbox serverRun;
+    server.Configure(serverRun.drives.settings);
+    serverRun.Rebuild();
+    serverRun.form->keepCheckedSums = true;
+    serverRun.drives.WriteFile(kLocal + "leia.txt", "x");
+    ASSERT_TRUE(getFileFtp(*serverRun.form, kFolder, kLocal, kName));
+    const std::string stamps = serverRun.drives.ReadFile(kLocal + kMakerStampsFile);
+    EXPECT_EQ(stamps.rfind(std::to_string(kPackage.size()) + " ", 0), 0u) << stamps;
+    // That server's disk is this workstation's S:.
+    sandbox.drives.WriteFile(kCopy, kPackage);
+    sandbox.drives.WriteFile(std::string("S:\\olvaxen\\install\\") + kMakerStampsFile, stamps);
+    const auto retrievals = [&] {
+        const auto commands = server.Commands();
+        return std::count(commands.begin(), commands.end(), "RETR " + kName);
+    };
+    const auto has = [&](const std::string& line) {
+        const auto lines = sandbox.LogLines();
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    const std::string unchecked =
+        "Sem SHA-256 do fabricante para finora.zip: cópia do servidor conferida só pelo tamanho e pela data do "
+        "fabricante";
+    const std::string fromServer = "Do servidor: " + kCopy + " -> " + kLocal + kName;
+
+    ASSERT_TRUE(getFileFtp(*sandbox.form, kFolder, kLocal, kName));
+    EXPECT_EQ(has(unchecked), 1);
+    EXPECT_EQ(has(fromServer), 1);
+    EXPECT_EQ(retrievals(), 1) << "only the server's run fetched it";
+    EXPECT_EQ(sandbox.drives.ReadFile(kLocal + kName), kPackage);
+
+    // A copy of another size than the maker's is not used.
+    sandbox.drives.WriteFile(kCopy, kPackage.substr(1));
+    ASSERT_TRUE(getFileFtp(*sandbox.form, kFolder, kLocal, kName));
+    EXPECT_EQ(has("Cópia do servidor não usada (tamanho diferente): " + kCopy), 1);
+    EXPECT_EQ(retrievals(), 2);
+
+    // The maker's package changed since the server fetched it: the maker's is fetched.
+    sandbox.drives.WriteFile(kCopy, kPackage);
+    const auto makerFile = server.Local(kFolder + "/" + kName);
+    std::filesystem::last_write_time(makerFile, std::filesystem::last_write_time(makerFile) + std::chrono::hours(1));
+    ASSERT_TRUE(getFileFtp(*sandbox.form, kFolder, kLocal, kName));
+    EXPECT_EQ(has(fromServer), 1);
+    EXPECT_EQ(retrievals(), 3);
+}
+
 class MakerUnreachable : public SiteCopyTest {
 protected:
     MakerUnreachable() {
@@ -171,13 +224,17 @@ TEST_F(SiteCopyTest, TheServerKeepsOnlyTheSumsItChecked) {
     serverRun.drives.WriteFile(kLocal + "leia.txt", "x");
     ASSERT_TRUE(getFileFtp(*serverRun.form, kFolder, kLocal, "olvaxen.zip"));
     EXPECT_EQ(serverRun.drives.ReadFile(kLocal + "SHA256SUMS-conferidos"), Sum(kPackage) + "  olvaxen.zip\n");
-    // A folder the maker publishes no sums for leaves nothing to vouch for a copy.
+    // A folder the maker publishes no sums for leaves no sum, only what the maker said of the file.
     server.PutUnlisted("/www/olvaxen/publico/utilitarios/dtfpack.zip", "zip");
     ASSERT_TRUE(getFileFtp(*serverRun.form, "/www/olvaxen/publico/utilitarios", kLocal, "dtfpack.zip"));
     EXPECT_EQ(serverRun.drives.ReadFile(kLocal + "SHA256SUMS-conferidos"), Sum(kPackage) + "  olvaxen.zip\n");
+    const std::string stamps = serverRun.drives.ReadFile(kLocal + kMakerStampsFile);
+    EXPECT_EQ(stamps.rfind("3 ", 0), 0u) << stamps;
+    EXPECT_EQ(stamps.substr(stamps.size() - std::string(" dtfpack.zip\n").size()), " dtfpack.zip\n") << stamps;
     // A workstation's run keeps none.
     ASSERT_TRUE(Get());
     EXPECT_FALSE(std::filesystem::exists(sandbox.drives.Host(kLocal + "SHA256SUMS-conferidos")));
+    EXPECT_FALSE(std::filesystem::exists(sandbox.drives.Host(kLocal + kMakerStampsFile)));
 }
 
 } // namespace

@@ -21,10 +21,13 @@ public:
 
 private:
     void RedrawUnder();
+    // Two columns of whole rows in the area given: the list as tall as its rows, as wide as the area.
+    void Arrange();
 
     model::CheckListBox& model_;
     HWND window_;
     bool refreshing_ = false;
+    RECT area_{};
 };
 
 } // namespace olv::winui

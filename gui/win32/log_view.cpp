@@ -85,8 +85,12 @@ void LogView::Restyle() {
 
 // Every line ends with a paragraph mark, so the end of the text lies at the start of an empty
 // line. Lines added later do not carry the caret along: it stays until the next painting moves it.
+// A view that showed the end keeps showing it, the new line and a scroll bar it brings included.
 void LogView::LineAppended(const model::LogLine& line) {
     const std::wstring text = platform::win32::Wide(line.text) + L"\r";
+    const bool showingEnd = ShowsEnd();
+    if (!IsWindowVisible(window_))
+        addedUnseen_ = true;
     {
         const KeptView kept(window_);
         SetFormat(end_, end_, BaseColor(model_), false); // the text put at the end takes the base look
@@ -94,6 +98,8 @@ void LogView::LineAppended(const model::LogLine& line) {
     }
     starts_.push_back(end_);
     end_ += static_cast<LONG>(text.size());
+    if (showingEnd)
+        ShowEnd();
 }
 
 void LogView::LinesPainted(size_t first, size_t end) {
@@ -143,11 +149,28 @@ void LogView::SyncCaret() {
 }
 
 void LogView::Shown() {
+    if (addedUnseen_) {
+        addedUnseen_ = false;
+        ShowEnd();
+    }
     if (!paintedUnseen_)
         return;
     paintedUnseen_ = false;
     SendMessageW(window_, EM_SETSEL, end_, end_);
     SendMessageW(window_, EM_SCROLLCARET, 0, 0);
+}
+
+bool LogView::ShowsEnd() const {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    if (!GetScrollInfo(window_, SB_VERT, &info) || info.nPage == 0 || info.nMax < static_cast<int>(info.nPage))
+        return true; // nothing to scroll
+    return info.nPos + static_cast<int>(info.nPage) >= info.nMax;
+}
+
+void LogView::ShowEnd() {
+    SendMessageW(window_, WM_VSCROLL, SB_BOTTOM, 0);
 }
 
 } // namespace olv::winui

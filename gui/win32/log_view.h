@@ -23,9 +23,13 @@ public:
     void LinesPainted(size_t first, size_t end) override;
     // Puts the caret on the model's caret line and scrolls it into view, if the model moved it.
     void SyncCaret();
-    // Lines painted while the log could not be seen were never scrolled to: coming back to the
-    // log shows its end.
+    // Lines painted or added while the log could not be seen were never scrolled to: coming back
+    // to the log shows its end.
     void Shown();
+    // Whether the view shows the text's end (its last line above the lower edge).
+    bool ShowsEnd() const;
+    // Scrolls to the text's end: for a view that showed it when the room for the text shrank.
+    void ShowEnd();
 
 private:
     void PaintLine(size_t index);
@@ -37,6 +41,7 @@ private:
     LONG end_ = 0;
     size_t shownCaret_ = 0;
     bool paintedUnseen_ = false;
+    bool addedUnseen_ = false;
 };
 
 } // namespace olv::winui

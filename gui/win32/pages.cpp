@@ -16,8 +16,8 @@ namespace {
 
 constexpr COLORREF kBannerColor = RGB(0x20, 0x40, 0x5E);
 constexpr int kGaugeWidth = 423;
-constexpr int kWaitLineBottom = 338; // the log starts here while the wait line shows
-constexpr int kTransferBottom = 313; // and here otherwise
+constexpr int kWaitLineBottom = 353; // the log starts here while the wait line shows
+constexpr int kTransferBottom = 328; // and here otherwise
 constexpr int kRowHeight = 21;
 constexpr int kButtonRow = 25; // a row of maintenance buttons
 constexpr int kButtonsTop = 286;
@@ -67,11 +67,12 @@ void Gauges(app::TForm1& form, Bindings& b, HWND page, int width) {
         b.Gauge(*gauge, page, Box(left, top + 15, kGaugeWidth, 18));
         top += 36;
     }
-    b.Label(form.Label23, page, Box(left, 296, 270, 14), SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
-    b.Label(form.Label2, page, Box(left + 276, 296, kGaugeWidth - 276, 14), SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS);
+    // The transfer's figures, each on a line of its own so that it shows whole.
+    b.Label(form.Label23, page, Box(left, 296, kGaugeWidth, 14), SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
+    b.Label(form.Label2, page, Box(left, 311, kGaugeWidth, 14), SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS);
     // Shown only while the run waits for a setup program.
-    b.Label(form.Label32, page, Box(left, 318, 315, 14), SS_LEFTNOWORDWRAP);
-    b.Button(form.BitBtn21, page, Box(width - 110, 314, 104, 22));
+    b.Label(form.Label32, page, Box(left, 333, 315, 14), SS_LEFTNOWORDWRAP);
+    b.Button(form.BitBtn21, page, Box(width - 110, 329, 104, 22));
 }
 
 void AdvicePanel(app::TForm1& form, Bindings& b, HWND page, int width) {
@@ -81,39 +82,51 @@ void AdvicePanel(app::TForm1& form, Bindings& b, HWND page, int width) {
     b.Button(form.BitBtn20, page, Box(width - 132, 42, 122, 24));
 }
 
+constexpr int kField = 124; // where the second tab's fields start, right of their captions
+
 void Caption(Bindings& b, model::Label& label, HWND page, int top) {
-    b.Label(label, page, Box(10, top + 3, 104, 16), SS_LEFTNOWORDWRAP);
+    b.Label(label, page, Box(10, top + 3, kField - 12, 16), SS_LEFTNOWORDWRAP);
 }
 
 // Install root, server, drive letter and the data dictionaries, in three columns: caption,
-// field, and a button or note beside the field.
+// field, and a button or note beside the field. The server's status names two candidates: a
+// row of its own, as wide as the panel, so that it shows whole.
 void SiteFields(app::TForm1& form, Bindings& b, HWND page, int width) {
-    constexpr int kField = 116; // where the fields start
-    constexpr int kNote = 342;  // and the notes beside them
+    constexpr int kNote = 342; // where the notes beside the fields start
     constexpr int kFieldWidth = kNote - 4 - kField;
+    constexpr int kRow = 23;
     const int right = width - 10;
-    Caption(b, form.Label13, page, 88);
-    b.Edit(form.Edit1, page, Box(kField, 88, 90, kRowHeight));
-    b.Label(form.Label5, page, Box(kField + 96, 91, 120, 16));
-    Caption(b, form.Label24, page, 113);
-    b.Edit(form.Edit5, page, Box(kField, 113, right - kField, kRowHeight));
-    Caption(b, form.Label12, page, 138);
-    b.Edit(form.Edit4, page, Box(kField, 138, 40, kRowHeight));
-    b.Button(form.BitBtn17, page, Box(kField + 46, 137, 64, 23));
-    b.Label(form.Label9, page, Box(kField + 116, 141, 96, 16), SS_LEFTNOWORDWRAP);
-    b.Label(form.Label11, page, Box(kField + 216, 141, right - kField - 216, 16), SS_LEFTNOWORDWRAP);
-    Caption(b, form.Label6, page, 165);
-    b.Edit(form.Edit6, page, Box(kField, 165, kFieldWidth, kRowHeight));
-    b.Label(form.Label1, page, Box(kNote, 168, right - kNote, 16), SS_LEFTNOWORDWRAP);
-    b.Button(form.BitBtn15, page, Box(10, 189, 60, 23));
-    b.Edit(form.Edit8, page, Box(kField, 190, kFieldWidth, kRowHeight));
-    b.Label(form.Label8, page, Box(kNote, 193, right - kNote, 16), SS_LEFTNOWORDWRAP);
-    b.Edit(form.Edit11, page, Box(kField, 215, kFieldWidth, kRowHeight));
-    b.Label(form.Label29, page, Box(kNote, 218, right - kNote, 16), SS_LEFTNOWORDWRAP);
-    Caption(b, form.Label7, page, 242);
-    b.Edit(form.Edit7, page, Box(kField, 242, kFieldWidth, kRowHeight));
-    b.Button(form.BitBtn14, page, Box(kNote, 241, right - kNote, 23));
-    b.Label(form.Label16, page, Box(kField, 266, right - kField, 16), SS_LEFTNOWORDWRAP);
+    int top = 86;
+    Caption(b, form.Label13, page, top);
+    b.Edit(form.Edit1, page, Box(kField, top, 90, kRowHeight));
+    b.Label(form.Label5, page, Box(kField + 96, top + 3, 120, 16));
+    top += kRow;
+    Caption(b, form.Label24, page, top);
+    b.Edit(form.Edit5, page, Box(kField, top, right - kField, kRowHeight));
+    top += kRow;
+    Caption(b, form.Label12, page, top);
+    b.Edit(form.Edit4, page, Box(kField, top, 40, kRowHeight));
+    b.Button(form.BitBtn17, page, Box(kField + 46, top - 1, 64, 23));
+    b.Label(form.Label9, page, Box(kField + 116, top + 3, right - kField - 116, 16), SS_LEFTNOWORDWRAP);
+    top += kRow;
+    b.Label(form.Label11, page, Box(10, top + 1, right - 10, 16), SS_LEFTNOWORDWRAP);
+    top += 18;
+    Caption(b, form.Label6, page, top);
+    b.Edit(form.Edit6, page, Box(kField, top, kFieldWidth, kRowHeight));
+    b.Label(form.Label1, page, Box(kNote, top + 3, right - kNote, 16), SS_LEFTNOWORDWRAP);
+    top += kRow;
+    b.Button(form.BitBtn15, page, Box(10, top - 1, 60, 23));
+    b.Edit(form.Edit8, page, Box(kField, top, kFieldWidth, kRowHeight));
+    b.Label(form.Label8, page, Box(kNote, top + 3, right - kNote, 16), SS_LEFTNOWORDWRAP);
+    top += kRow;
+    b.Edit(form.Edit11, page, Box(kField, top, kFieldWidth, kRowHeight));
+    b.Label(form.Label29, page, Box(kNote, top + 3, right - kNote, 16), SS_LEFTNOWORDWRAP);
+    top += kRow + 1;
+    Caption(b, form.Label7, page, top);
+    b.Edit(form.Edit7, page, Box(kField, top, kFieldWidth, kRowHeight));
+    b.Button(form.BitBtn14, page, Box(kNote, top - 1, right - kNote, 23));
+    top += kRow + 1;
+    b.Label(form.Label16, page, Box(kField, top, right - kField, 16), SS_LEFTNOWORDWRAP);
 }
 
 // The maintenance buttons, as rows of a four-column grid: {button, columns it spans}.
@@ -207,8 +220,11 @@ void LayoutPages(app::TForm1& form, Bindings& b, Pages& pages, SIZE size) {
     const bool waiting = form.Label32.Visible() || form.BitBtn21.Visible();
     const int top = Scaled(waiting ? kWaitLineBottom : kTransferBottom);
     const int edge = Scaled(4);
+    const bool showingEnd = pages.log->ShowsEnd(); // and keeps showing it in less room
     MoveWindow(pages.log->Window(), edge, top, size.cx - 2 * edge, std::max<int>(Scaled(40), size.cy - top - edge),
                TRUE);
+    if (showingEnd)
+        pages.log->ShowEnd();
     const int panelTop = Scaled(80);
     MoveWindow(pages.lowerPanel, edge, panelTop, size.cx - 2 * edge,
                std::max<int>(Scaled(100), size.cy - panelTop - edge), TRUE);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -413,6 +414,89 @@ TEST_F(Win32WindowTest, TheBannerShowsItsWholeCaptionOnOneLine) {
     form->Label20.font.points = 20;
 }
 
+// Whether the label's whole caption shows in it, in its font, on one line or wrapped as the
+// label draws it; "" when it does, else what is cut.
+std::string CutText(HWND label) {
+    RECT area;
+    GetClientRect(label, &area);
+    HDC dc = GetDC(label);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    const std::wstring caption = Wide(TextOf(label));
+    const bool oneLine = (GetWindowLongPtrW(label, GWL_STYLE) & SS_TYPEMASK) == SS_LEFTNOWORDWRAP;
+    RECT needed = area;
+    DrawTextW(dc, caption.c_str(), -1, &needed, DT_CALCRECT | DT_NOPREFIX | (oneLine ? DT_SINGLELINE : DT_WORDBREAK));
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    if (needed.right <= area.right && needed.bottom <= area.bottom)
+        return "";
+    return TextOf(label) + " needs " + std::to_string(needed.right) + "x" + std::to_string(needed.bottom) + ", has " +
+           std::to_string(area.right) + "x" + std::to_string(area.bottom);
+}
+
+// Texts that are an action's only output show whole at the specified size, inside the window;
+// the discovery's statuses hold their whole text in their tooltips as well.
+TEST_F(Win32WindowTest, StatusesAndTransferFiguresShowWholeAtTheSpecifiedSize) {
+    Open();
+    form->Label23.SetCaption("Velocidade Média do Download: 999,99 Mbps");
+    form->Label2.SetCaption("Figuras.zip");
+    form->Label6.SetCaption("Restante: 00:00:05");
+    ShowTab(1);
+    Click(Find("BitBtn20")); // "Descobrir Servidor" finds neither the drive nor a server here
+    EXPECT_NE(TextOf(Find("Label11")).find(" não "), std::string::npos) << TextOf(Find("Label11"));
+    for (const char* name : {"Label9", "Label11"})
+        EXPECT_EQ(TooltipOf(Find(name)), TextOf(Find(name))) << name;
+    Screenshot("descobrir-servidor");
+    RECT client;
+    GetClientRect(window->Handle(), &client);
+    for (const int tab : {0, 1}) {
+        ShowTab(tab);
+        for (const char* name : {"Label23", "Label2", "Label6", "Label9", "Label11"}) {
+            HWND label = Find(name);
+            if (!IsWindowVisible(label))
+                continue;
+            EXPECT_EQ(CutText(label), "") << name;
+            RECT shown, inside;
+            GetWindowRect(label, &shown);
+            MapWindowPoints(nullptr, window->Handle(), reinterpret_cast<POINT*>(&shown), 2);
+            EXPECT_TRUE(IntersectRect(&inside, &shown, &client) && EqualRect(&inside, &shown)) << name;
+        }
+    }
+}
+
+// Lines that arrive while the log shows its end stay in view: when the room shrinks (a long
+// line's scroll bar, the wait line) and when they come from the second tab.
+TEST_F(Win32WindowTest, TheLogKeepsItsLastLineInView) {
+    Open();
+    HWND log = window->Log().Window();
+    const auto lastLineShown = [this, log] {
+        PumpMessages();
+        const auto lines = static_cast<WPARAM>(SendMessageW(log, EM_GETLINECOUNT, 0, 0));
+        // The text ends with a paragraph mark: the last line of text is the one before the empty one.
+        POINTL top{}, next{};
+        SendMessageW(log, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&top),
+                     SendMessageW(log, EM_LINEINDEX, lines - 2, 0));
+        SendMessageW(log, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&next),
+                     SendMessageW(log, EM_LINEINDEX, lines - 1, 0));
+        RECT inside;
+        GetClientRect(log, &inside);
+        return top.y >= 0 && next.y <= inside.bottom;
+    };
+    for (int i = 0; i < 40; ++i)
+        form->Log("linha " + std::to_string(i));
+    form->PintaPalavras();
+    EXPECT_TRUE(lastLineShown());
+    form->Log("uma linha muito comprida " + std::string(300, 'x'));
+    form->Label32.SetVisible(true);
+    form->BitBtn21.SetVisible(true);
+    EXPECT_TRUE(lastLineShown()) << "under the scroll bar or the wait line";
+    ShowTab(1);
+    for (int i = 0; i < 10; ++i)
+        form->Log("linha de um botão " + std::to_string(i));
+    ShowTab(0);
+    EXPECT_TRUE(lastLineShown()) << "the second tab's lines";
+    Screenshot("log-fim");
+}
+
 // The window keeps its designed size on a 96-DPI screen and grows with a denser one, its fonts
 // with it (the program declares that it follows the screen's DPI, so nothing is stretched).
 TEST_F(Win32WindowTest, TheLayoutFollowsTheScreensDpi) {
@@ -480,7 +564,9 @@ TEST_F(Win32WindowTest, CheckListShowsEveryItemWholeInTwoColumns) {
         RECT whole;
         EXPECT_TRUE(IntersectRect(&whole, &items[static_cast<size_t>(i)], &inside) &&
                     EqualRect(&whole, &items[static_cast<size_t>(i)]))
-            << "item " << i << " is cut";
+            << "item " << i << " is cut: " << items[static_cast<size_t>(i)].left << ","
+            << items[static_cast<size_t>(i)].top << " " << items[static_cast<size_t>(i)].right << ","
+            << items[static_cast<size_t>(i)].bottom << " in " << inside.right << "x" << inside.bottom;
     }
     for (int i = 0; i < count; ++i) {
         const RECT& item = items[static_cast<size_t>(i)];
@@ -492,6 +578,17 @@ TEST_F(Win32WindowTest, CheckListShowsEveryItemWholeInTwoColumns) {
     Click(Find("BitBtn4"));
 }
 
+// Where two pictures of the same window first differ ("x,y" from the top left), or "".
+std::string FirstDifference(const Picture& a, const Picture& b) {
+    if (a.rows == b.rows)
+        return "";
+    const size_t rowBytes = static_cast<size_t>((a.header.biWidth * 3 + 3) & ~3);
+    const auto at = static_cast<size_t>(
+        std::mismatch(a.rows.begin(), a.rows.end(), b.rows.begin(), b.rows.end()).first - a.rows.begin());
+    return std::to_string(at % rowBytes / 3) + "," +
+           std::to_string(a.header.biHeight - 1 - static_cast<long>(at / rowBytes));
+}
+
 // Hiding the list draws the panel's labels again where it lay, without a switch of tabs.
 TEST_F(Win32WindowTest, HiddenCheckListLeavesNothingBehind) {
     Open();
@@ -500,10 +597,10 @@ TEST_F(Win32WindowTest, HiddenCheckListLeavesNothingBehind) {
     PumpMessages();
     const Picture before = Capture(window->Handle());
     Click(Find("BitBtn4"));
-    ASSERT_NE(Capture(window->Handle()).rows, before.rows);
+    ASSERT_NE(FirstDifference(Capture(window->Handle()), before), "");
     Click(Find("BitBtn4"));
     PumpMessages();
-    EXPECT_EQ(Capture(window->Handle()).rows, before.rows);
+    EXPECT_EQ(FirstDifference(Capture(window->Handle()), before), "");
 }
 
 // A workstation's first installation of the programs and schemas, pressed in the real window.

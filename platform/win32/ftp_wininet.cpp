@@ -3,6 +3,7 @@
 #include "platform/replacing_file.h"
 #include "platform/win32/errors_win32.h"
 #include "platform/win32/ftp_wininet.h"
+#include "platform/win32/internet_cache.h"
 #include "platform/win32/internet_handle.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/wininet_errors.h"
@@ -24,7 +25,8 @@ using std::chrono::milliseconds;
 constexpr DWORD kBlock = 64 * 1024;
 
 // Every transfer goes to the server and leaves nothing in the user's internet cache: a cached
-// sums file could be stale, and a cached package fills the disk with a second copy.
+// sums file could be stale, and a cached package fills the disk with a second copy. Where the
+// flags are not honoured, the download's copy is removed after it.
 constexpr DWORD kBinaryUncached = FTP_TRANSFER_TYPE_BINARY | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
 
 HINTERNET Raw(const InternetHandle& handle) {
@@ -244,7 +246,7 @@ public:
         auto arrivals = std::make_shared<Arrivals>();
         Download download{&progress, arrivals, &sink};
         return Exchange(
-            [name, from, server, arrivals](Handles& h, CallActivity& activity) {
+            [name, from, server, arrivals, started = CacheNow()](Handles& h, CallActivity& activity) {
                 // The server skips what the caller has: REST holds for the RETR that follows.
                 if (from > 0 && (!Command(h, L"TYPE I") || !Command(h, Wide("REST " + std::to_string(from)))))
                     return InternetStatus(::GetLastError(), server);
@@ -254,7 +256,10 @@ public:
                     return InternetStatus(::GetLastError(), server);
                 h.transfer.Reset(file);
                 activity.opened = true;
-                return ReceiveBlocks(h, *arrivals, activity, server);
+                const Status received = ReceiveBlocks(h, *arrivals, activity, server);
+                h.transfer.Close(); // the cache's copy is kept open until then
+                ForgetCopiesOf(name, started);
+                return received;
             },
             &download);
     }

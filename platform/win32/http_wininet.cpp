@@ -1,6 +1,7 @@
 #include "platform/win32/windows_api.h"
 
 #include "platform/win32/http_wininet.h"
+#include "platform/win32/internet_cache.h"
 #include "platform/win32/internet_handle.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/wininet_errors.h"
@@ -53,13 +54,19 @@ Result<std::string> WinInetHttp::Get(const std::string& url, const NetworkWait& 
     DWORD stall = static_cast<DWORD>(wait.stall.count());
     ::InternetSetOptionW(Raw(e->internet), INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect);
     ::InternetSetOptionW(Raw(e->internet), INTERNET_OPTION_RECEIVE_TIMEOUT, &stall, sizeof stall);
-    const auto outcome = RunCall([e, url](CallActivity& activity) { return Fetch(*e, url, activity); },
-                                 std::max(wait.connect, wait.stall), wait.total,
-                                 [e] {
-                                     e->request.Close();
-                                     e->internet.Close();
-                                 },
-                                 [idle = wait.idle](const CallActivity&) { return !idle || idle(); });
+    const auto outcome = RunCall(
+        [e, url](CallActivity& activity) {
+            const Status fetched = Fetch(*e, url, activity);
+            e->request.Close();
+            ForgetCachedUrl(url); // where the flags that keep it out of the cache are not honoured
+            return fetched;
+        },
+        std::max(wait.connect, wait.stall), wait.total,
+        [e] {
+            e->request.Close();
+            e->internet.Close();
+        },
+        [idle = wait.idle](const CallActivity&) { return !idle || idle(); });
     if (outcome.end == CallEnd::Stopped)
         return StoppedStatus();
     if (outcome.end == CallEnd::TimedOut)

@@ -77,5 +77,22 @@ TEST_F(ShellLinkOnWindowsTest, TheShellReadsWhatWeWrote) {
     EXPECT_EQ(read.description, link.description);
 }
 
+// The support shortcut's target is a web address: the shell reads it as the link's path.
+TEST_F(ShellLinkOnWindowsTest, TheShellReadsAWebAddressAsTheTarget) {
+    ShellLink link;
+    link.target = "https://www.olvaxen.com.br/suporte?canal=instalador&origem=ícone";
+    link.description = "OLVAXEN Chamar Suporte";
+    link.iconLocation = "C:\\OLVAXEN\\imagens\\apoio.ico";
+    std::string bytes;
+    ASSERT_TRUE(BuildShellLink(link, bytes));
+    const std::string file = temp / "OLVAXEN Chamar Suporte.lnk";
+    test::Spill(file, bytes);
+
+    const ReadLink read = LoadWithTheShell(file);
+    EXPECT_EQ(read.target, link.target);
+    EXPECT_EQ(read.arguments, "");
+    EXPECT_EQ(read.description, link.description);
+}
+
 } // namespace
 } // namespace olv::tools

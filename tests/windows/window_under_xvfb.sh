@@ -31,7 +31,7 @@ export OLV_CLOSED_PORT=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); 
 # The display of the run (scripts/windows starts one for the whole prefix, so that Wine's desktop
 # has it too); started alone, one of its own: Xvfb picks a free number and tells it.
 if [ -z "${DISPLAY:-}" ]; then
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     children+=($!)
     wait_for "$work/display" "${children[-1]}" || fail "o Xvfb não abriu: $(cat "$work/xvfb.log")"
     export DISPLAY=:$(tr -d '\n' <"$work/display")
