@@ -440,6 +440,19 @@ TEST_F(DatabaseTestButtonTest, TheOlderUserWayOpensTheDictionarysDatabase) {
     EXPECT_EQ((Lines{"C:\\olvaxen\\exe", "DB_S.Connected := true", "CGC..: ", "Nome.: Zé", "OVX..: 7"}), Test());
 }
 
+// The older system way, read back through the user's key that "Ler" creates: the source opens
+// the dictionary's database, never an empty one.
+TEST_F(DatabaseTestButtonTest, TheOlderSystemWayOpensTheDictionarysDatabase) {
+    std::filesystem::create_directories(sandbox.drives.Host("C:\\olvaxen\\dat"));
+    std::filesystem::create_directories(sandbox.drives.Host("C:\\olvaxen\\exe"));
+    test::MakeSqliteDatabase(sandbox.drives.Host("C:\\olvaxen\\dat\\dtvdat_c.cdd"),
+                             test::CompanyTableSql({"1, 0, '7', 'Zé', NULL"}));
+    form.BitBtn3Click();
+    ASSERT_EQ("[DTVDAT]\n\n", test::ReadHostFile(odbc.UserIni())) << "the user's empty key hides the system's";
+    first = sandbox.LogLines().size();
+    EXPECT_EQ((Lines{"C:\\olvaxen\\exe", "DB_S.Connected := true", "CGC..: ", "Nome.: Zé", "OVX..: 7"}), Test());
+}
+
 TEST_F(DatabaseTestButtonTest, ADictionaryWithoutTheCompanyTable) {
     test::MakeSqliteDatabase(sandbox.drives.Host("C:\\olvaxen\\dat\\dtvdat_c.cdd"), "create table outra (a int);");
     std::filesystem::create_directories(sandbox.drives.Host("C:\\olvaxen\\exe"));

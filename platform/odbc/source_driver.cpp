@@ -23,13 +23,41 @@ std::optional<std::string> Attribute(const std::string& text, const std::string&
     return std::nullopt;
 }
 
-std::optional<std::string> SourceDriver(const std::string& source) {
+struct SourceFound {
+    OdbcIni ini;
+    std::string driver;
+};
+
+std::optional<SourceFound> SourceDriver(const std::string& source) {
     for (const OdbcIni ini : {OdbcIni::User, OdbcIni::System}) {
         auto driver = ReadKey(ini, source, "Driver");
         if (driver && !driver->empty())
-            return driver;
+            return SourceFound{ini, *driver};
     }
     return std::nullopt;
+}
+
+bool HasSection(OdbcIni ini, const std::string& source) {
+    for (const auto& section : Sections(ini)) {
+        if (::strcasecmp(section.c_str(), source.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
+// ";KEY=value" for each attribute of the system's section; a value the connection text could
+// not hold plainly is left for the driver to miss.
+std::string SystemAttributes(const std::string& source) {
+    std::string text;
+    for (const auto& key : Keys(OdbcIni::System, source)) {
+        if (::strcasecmp(key.c_str(), "Driver") == 0 || ::strcasecmp(key.c_str(), "DSN") == 0 ||
+            key.find_first_of("=;{}") != std::string::npos)
+            continue;
+        const auto value = ReadKey(OdbcIni::System, source, key);
+        if (value && value->find_first_of(";{}") == std::string::npos)
+            text += ";" + key + "=" + *value;
+    }
+    return text;
 }
 
 } // namespace
@@ -38,11 +66,15 @@ std::string WithSourceDriver(const std::string& connectionText) {
     const auto source = Attribute(connectionText, "DSN");
     if (!source || source->empty() || Attribute(connectionText, "DRIVER"))
         return connectionText;
-    const auto driver = SourceDriver(*source);
+    const auto found = SourceDriver(*source);
     // A library path is not a driver's name: the manager resolves that one itself.
-    if (!driver || driver->find('/') != std::string::npos || driver->find_first_of("{};") != std::string::npos)
+    if (!found || found->driver.find('/') != std::string::npos ||
+        found->driver.find_first_of("{};") != std::string::npos)
         return connectionText;
-    return "DRIVER={" + *driver + "};" + connectionText;
+    std::string text = "DRIVER={" + found->driver + "};" + connectionText;
+    if (found->ini == OdbcIni::System && HasSection(OdbcIni::User, *source))
+        text += SystemAttributes(*source);
+    return text;
 }
 
 } // namespace olv::platform::odbc
