@@ -118,9 +118,10 @@ bool CurlDriver::TooSlow(CURL* easy, Clock::time_point now) {
     const std::int64_t moved = received + sent;
     // Nothing moved at all: a silence, which the stall bound names once it lasts long enough.
     // Judged here, replies that ended after the period began would make it "too slow" first.
-    // A server that keeps replying without ever sending is judged after three periods.
-    if (moved == periodBytes_ && now - periodStart_ < 3 * wait_.stall)
+    if (moved == periodBytes_) {
+        periodStart_ = now;
         return false;
+    }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait_.stall).count();
     const bool slow = moved - periodBytes_ < wait_.lowestBytesPerSecond * std::max<std::int64_t>(seconds, 1);
     periodStart_ = now;
