@@ -74,6 +74,10 @@ def add_arguments(parser):
     parser.add_argument("--silent-on", action="append", default=[], metavar="COMMAND",
                         help="never answer this command (or 'COMMAND ARGUMENT'), as a server that stopped "
                              "(repeatable)")
+    parser.add_argument("--greeting-bytes", type=int, default=0, metavar="BYTES",
+                        help="greet with one reply line this long, as a hostile server may")
+    parser.add_argument("--greeting-drip", type=float, default=0.0, metavar="SECONDS",
+                        help="send the greeting one byte every this many seconds")
     parser.add_argument("--reply-delay", type=float, default=0.0, metavar="SECONDS",
                         help="wait this long before handling each command, as a distant server does")
     parser.add_argument("--auth-delay", type=float, default=3.0,
@@ -183,6 +187,17 @@ def make_handler(args, root):
         return answers[key]
 
     class FixtureHandler(FTPHandler):
+        def handle(self):
+            if args.greeting_drip <= 0:
+                return super().handle()
+            self.on_connect()
+            self.drip_greeting("220 %s\r\n" % self.banner)
+
+        def drip_greeting(self, left):
+            if left and not self._closed:
+                self.push(left[0])
+                self.ioloop.call_later(args.greeting_drip, self.drip_greeting, left[1:])
+
         def pre_process_command(self, line, cmd, arg):
             if args.reply_delay > 0:
                 self.ioloop.call_later(args.reply_delay, self.handle_later, line, cmd, arg)
@@ -221,6 +236,8 @@ def make_handler(args, root):
         FixtureHandler.dtp_handler = type("DrippingDTPHandler", (ThrottledDTPHandler,), {"write_limit": args.drip})
     FixtureHandler.auth_failed_timeout = args.auth_delay
     FixtureHandler.banner = "Servidor de teste Olvaxen pronto."
+    if args.greeting_bytes > 0:
+        FixtureHandler.banner = "x" * args.greeting_bytes
     return FixtureHandler
 
 

@@ -5,11 +5,17 @@
 #include "platform/posix/errors.h"
 #include "platform/replacing_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <curl/curl.h>
 #include <filesystem>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace olv::platform::curl {
 namespace {
@@ -107,6 +113,7 @@ private:
     static size_t OnData(char* data, size_t size, size_t count, void* download);
     static int OnProgress(void* download, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     static bool Report(Download& download);
+    static int OnCloseSocket(void* self, curl_socket_t socket);
 
     void Prepare(const std::string& url);
     Outcome Perform() { return driver_.Perform(handle_.get()); }
@@ -120,7 +127,34 @@ private:
     std::string lastReply_;
     Download* download_ = nullptr;
     bool connected_ = false;
+    char errorText_[CURL_ERROR_SIZE] = {};
+    // What the server sent on the connections closed since the last log-in began: a log-in that
+    // ran out of time after some bytes came was a server too slow, not a silent one.
+    std::uint64_t heard_ = 0;
 };
+
+// The bytes the server sent on a connection, read as it closes; 0 where the system cannot say.
+std::uint64_t BytesHeard(curl_socket_t socket) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+        length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+        return 0;
+    return info.tcpi_bytes_received;
+}
+
+// libcurl's own words for a reply line it refused to hold whole.
+bool TooLongReply(const char* errorText) {
+    const std::string text(errorText);
+    return text.find("Too large response") != std::string::npos ||
+           text.find("Excessive server response") != std::string::npos;
+}
+
+int CurlFtpSession::OnCloseSocket(void* self, curl_socket_t socket) {
+    auto& session = *static_cast<CurlFtpSession*>(self);
+    session.heard_ = std::max(session.heard_, BytesHeard(socket));
+    return ::close(socket);
+}
 
 // Each line the server answers; the last one becomes the text of a refusal. A preliminary
 // reply (1xx) to the download command means the data is about to flow.
@@ -171,6 +205,7 @@ int CurlFtpSession::OnProgress(void* target, curl_off_t, curl_off_t, curl_off_t,
 void CurlFtpSession::Prepare(const std::string& url) {
     CURL* h = handle_.get();
     lastReply_.clear();
+    errorText_[0] = '\0';
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
@@ -201,9 +236,17 @@ Status CurlFtpSession::Failure(const Outcome& outcome) {
     }
     if (!lastReply_.empty() && lastReply_[0] >= '4')
         return Status::Error(ErrorKind::Protocol, lastReply_);
+    if (outcome.code == CURLE_OPERATION_TIMEDOUT && !connected_ && heard_ > 0)
+        return Status::Error(
+            ErrorKind::Network,
+            "Tempo de conexão esgotado: o servidor começou a responder, mas não completou a conexão em " +
+                SecondsText(wait.connect));
     if (outcome.code == CURLE_OPERATION_TIMEDOUT)
         return Status::Error(ErrorKind::Network,
                              "Tempo de conexão esgotado: o servidor não respondeu em " + SecondsText(wait.connect));
+    if ((outcome.code == CURLE_RECV_ERROR || outcome.code == CURLE_WEIRD_SERVER_REPLY) && TooLongReply(errorText_))
+        return Status::Error(ErrorKind::Protocol,
+                             "O servidor mandou uma resposta longa demais; a conexão foi encerrada");
     return CurlStatus(outcome.code, serverName_);
 }
 
@@ -227,6 +270,10 @@ Status CurlFtpSession::Connect(const FtpLogin& login) {
     driver_.Bound(h);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlFtpSession::OnReply);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText_);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtpSession::OnCloseSocket);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this);
+    heard_ = 0;
     Prepare(server_ + "/");
     const Outcome outcome = Perform();
     if (outcome.ending != Ending::Finished || outcome.code != CURLE_OK) {

@@ -186,6 +186,33 @@ TEST_F(CurlFtpTest, AServerThatAcceptsAndNeverAnswersEndsTheConnectionAtItsBound
     EXPECT_GT(idle.calls, 0); // the wait kept the caller's events going
 }
 
+// Greetings that are not silences: each failure says what the server did.
+TEST(CurlFtpGreetingTest, ASlowOrOverlongGreetingIsNamedAsSuch) {
+    struct Case {
+        std::vector<std::string> options;
+        ErrorKind kind;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--greeting-drip", "0.3"},
+         ErrorKind::Network,
+         "Tempo de conexão esgotado: o servidor começou a responder, mas não completou a conexão em 1 s"},
+        {{"--greeting-bytes", "1048576"},
+         ErrorKind::Protocol,
+         "O servidor mandou uma resposta longa demais; a conexão foi encerrada"},
+    };
+    for (const Case& c : cases) {
+        test::FtpServer server(c.options);
+        CurlFtp client;
+        IdleWork idle;
+        auto session = client.NewSession(idle.Wait(std::chrono::seconds(1), std::chrono::seconds(30)));
+        const Status connected =
+            session->Connect({"127.0.0.1", server.Port(), test::FtpServer::kUser, test::FtpServer::kPassword});
+        EXPECT_EQ(connected.kind, c.kind) << c.options[0];
+        EXPECT_EQ(connected.message, c.message) << c.options[0];
+    }
+}
+
 TEST_F(CurlFtpTest, IdleWorkThatSaysStopEndsTheWait) {
     IdleWork idle;
     idle.stopAfter = 3;
