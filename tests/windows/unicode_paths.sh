@@ -32,7 +32,7 @@ for case in "${cases[@]}"; do
     status=0
     INSTALADOR_TESTE_PASSO_MS=0 "$wine" "$work/$folder/Instalador Olvaxen.exe" --unattended --estacao \
         --servidor '\\SERVIDOR\c' --raiz "$root" --desmarcar Todos --marcar "Criar Pastas" --marcar "$box" \
-        --marcar "Estação e config" --resultado "$result" >"$work/run.log" 2>&1 || status=$?
+        --marcar "Estação e config" --mesmo-assim --resultado "$result" >"$work/run.log" 2>&1 || status=$?
     [ "$status" = 0 ] || [ "$status" = 3 ] || fail "$folder: saída $status: $(cat "$work/run.log")"
     # The result: UTF-8, with the root as typed and the box under its caption, however it was typed.
     /usr/bin/python3 - "$work/$results/resultado.json" "$root" '"Dat Demonstração": true' <<'PY' || fail "$folder: resultado errado"
