@@ -146,6 +146,10 @@ std::vector<std::string> Sections(OdbcIni ini) {
     return Current(ini).Sections();
 }
 
+bool HasSection(OdbcIni ini, const std::string& section) {
+    return Contains(Sections(ini), section);
+}
+
 std::vector<std::string> Keys(OdbcIni ini, const std::string& section) {
     std::lock_guard<std::mutex> hold(ModeLock());
     return Current(ini).Keys(section);
@@ -168,7 +172,7 @@ Status WriteKey(OdbcIni ini, const std::string& section, const std::string& key,
 Status AddSection(OdbcIni ini, const std::string& section) {
     if (!ValidName(section))
         return Invalid();
-    if (Contains(Sections(ini), section))
+    if (HasSection(ini, section))
         return Status::Ok();
     ModeScope mode(ini);
     if (!SQLWritePrivateProfileString(section.c_str(), kPlaceholder, "", kFile) ||

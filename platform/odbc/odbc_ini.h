@@ -14,6 +14,8 @@ namespace olv::platform::odbc {
 enum class OdbcIni { User, System };
 
 std::vector<std::string> Sections(OdbcIni ini);
+// Whether the file holds a section of this name, in any case.
+bool HasSection(OdbcIni ini, const std::string& section);
 std::vector<std::string> Keys(OdbcIni ini, const std::string& section);
 std::optional<std::string> ReadKey(OdbcIni ini, const std::string& section, const std::string& key);
 Status WriteKey(OdbcIni ini, const std::string& section, const std::string& key, const std::string& value);

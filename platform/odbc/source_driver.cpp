@@ -37,14 +37,6 @@ std::optional<SourceFound> SourceDriver(const std::string& source) {
     return std::nullopt;
 }
 
-bool HasSection(OdbcIni ini, const std::string& source) {
-    for (const auto& section : Sections(ini)) {
-        if (::strcasecmp(section.c_str(), source.c_str()) == 0)
-            return true;
-    }
-    return false;
-}
-
 // ";KEY=value" for each attribute of the system's section; a value the connection text could
 // not hold plainly is left for the driver to miss.
 std::string SystemAttributes(const std::string& source) {
