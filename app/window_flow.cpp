@@ -37,6 +37,17 @@ bool WindowFlow::CloseAnswered(bool yes) {
     return CloseForm();
 }
 
+bool WindowFlow::Closing(std::function<void()> closeAfterAnswer) {
+    const CloseRequest request = RequestClose();
+    if (request == CloseRequest::Ask) {
+        form_.Host().Ask(TForm1::kCloseQuestion, [this, closeAfterAnswer = std::move(closeAfterAnswer)](bool yes) {
+            if (CloseAnswered(yes))
+                closeAfterAnswer();
+        });
+    }
+    return request == CloseRequest::Close;
+}
+
 bool WindowFlow::RunEnded() {
     // An aborted run, or one refused for another's, leaves lines that no painting reached.
     if (form_.LastRunOutcome() == LastRun::Aborted || form_.LastRunOutcome() == LastRun::Busy)

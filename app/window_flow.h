@@ -4,6 +4,8 @@
 // on the answers.
 #include "app/form.h"
 
+#include <functional>
+
 namespace olv::app {
 
 class WindowFlow {
@@ -21,6 +23,9 @@ public:
     CloseRequest RequestClose();
     // Whether the window closes now, after that answer.
     bool CloseAnswered(bool yes);
+    // RequestClose with the question asked through the form's host: whether the window closes
+    // now. `closeAfterAnswer` closes it when an answer given later allows that.
+    bool Closing(std::function<void()> closeAfterAnswer);
 
     // After the handler of "Instalar" has returned: whether a close agreed to meanwhile is due
     // now (the form's closing work is then done already).

@@ -51,6 +51,9 @@ public:
     void Pause(int ms) override { host_.Pause(ms); }
     void ShowMessage(const std::string& text) override { host_.ShowMessage(log_.Masked(text)); }
     bool Confirm(const std::string& text) override { return host_.Confirm(log_.Masked(text)); }
+    void Ask(const std::string& text, std::function<void(bool)> answered) override {
+        host_.Ask(log_.Masked(text), std::move(answered));
+    }
     void CloseWindow() override { host_.CloseWindow(); }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 // What a front end (the window or the unattended mode) does for the core.
+#include <functional>
 #include <string>
 
 namespace olv::platform {
@@ -13,6 +14,9 @@ public:
     virtual void Pause(int ms) = 0;
     virtual void ShowMessage(const std::string& text) = 0;
     virtual bool Confirm(const std::string& text) = 0;
+    // The question of Confirm; a window shows it without waiting for the answer, so that a run
+    // goes on behind it, and gives the answer to `answered` later.
+    virtual void Ask(const std::string& text, std::function<void(bool)> answered) { answered(Confirm(text)); }
     // Asks the window to close, as its close box does.
     virtual void CloseWindow() = 0;
 };

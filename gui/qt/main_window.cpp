@@ -56,20 +56,10 @@ void MainWindow::Start() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    switch (flow_.RequestClose()) {
-    case app::WindowFlow::CloseRequest::Close:
+    if (flow_.Closing([this] { close(); }))
         event->accept();
-        break;
-    case app::WindowFlow::CloseRequest::Keep:
-        break;
-    case app::WindowFlow::CloseRequest::Ask:
-        host_.Ask(app::TForm1::kCloseQuestion, [this](bool yes) {
-            if (flow_.CloseAnswered(yes))
-                close();
-        });
-        break;
-    }
+    else
+        event->ignore();
 }
 
 void MainWindow::RunEnded() {

@@ -22,7 +22,7 @@ public:
     bool Confirm(const std::string& text) override;
     // The same question without waiting for the answer: `answered` gets it ("Sim": true; a box
     // closed otherwise: false) while the caller goes on.
-    void Ask(const std::string& text, std::function<void(bool)> answered);
+    void Ask(const std::string& text, std::function<void(bool)> answered) override;
     void CloseWindow() override;
 
 private:

@@ -153,22 +153,6 @@ void MainWindow::Clicked(HWND child, WORD code) {
         Close();
 }
 
-void MainWindow::Closing() {
-    switch (flow_.RequestClose()) {
-    case app::WindowFlow::CloseRequest::Close:
-        Close();
-        break;
-    case app::WindowFlow::CloseRequest::Keep:
-        break;
-    case app::WindowFlow::CloseRequest::Ask:
-        host_.Ask(app::TForm1::kCloseQuestion, [this](bool yes) {
-            if (flow_.CloseAnswered(yes))
-                Close();
-        });
-        break;
-    }
-}
-
 void MainWindow::Close() {
     DestroyWindow(window_);
 }
@@ -232,7 +216,8 @@ LRESULT MainWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
             CheckStopRequest();
         return 0;
     case WM_CLOSE:
-        Closing();
+        if (flow_.Closing([this] { Close(); }))
+            Close();
         return 0;
     default:
         return DefWindowProcW(window_, message, wParam, lParam);

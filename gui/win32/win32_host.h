@@ -19,7 +19,7 @@ public:
     void ShowMessage(const std::string& text) override;
     bool Confirm(const std::string& text) override;
     // The question of Confirm, shown without waiting for its answer: the run goes on behind it.
-    void Ask(const std::string& text, std::function<void(bool)> answered);
+    void Ask(const std::string& text, std::function<void(bool)> answered) override;
     void CloseWindow() override;
 
 private:
