@@ -9,7 +9,10 @@ company table's file and the data dictionary dtvdat_c.cdd, which for the stand-i
 the SQLite database itself, with the demonstration company (company 1, branch 0). Each
 folder publishes the SHA-256 sums of its files in SHA256SUMS.
 
-    build_packages.py FTP_ROOT [--setup-library PATH]
+    build_packages.py FTP_ROOT [--setup-library PATH] [--padding-bytes N]
+
+With --padding-bytes every package also carries N bytes that do not compress, so that a
+transfer takes as long as a real package's would.
 
 The setup library is taken from the build tree (build/) unless another is given.
 
@@ -21,6 +24,7 @@ import glob
 import hashlib
 import io
 import os
+import random
 import sqlite3
 import stat
 import struct
@@ -209,6 +213,22 @@ def write_zip(path, entries):
         out.write(buffer.getvalue())
 
 
+def padding(name, size):
+    """Bytes that do not compress, the same for the same package on every build."""
+    return random.Random(name).randbytes(size)
+
+
+def padded(files, size):
+    """Each zip package of `files` with a padding entry of `size` bytes."""
+    if size <= 0:
+        return files
+    return [
+        (folder, name, content + [("recursos/" + name[:-4] + ".bin", padding(name, size), False)]
+         if isinstance(content, list) else content)
+        for folder, name, content in files
+    ]
+
+
 def packages(options):
     """Every file of the server: (FTP folder under publico, file name, content or zip entries)."""
     with open(options.setup_library, "rb") as library:
@@ -253,7 +273,7 @@ def packages(options):
         ]),
     ]
     files += [("programas", package, [(program, program_script(title), True)]) for package, program, title in PROGRAMS]
-    return files
+    return padded(files, options.padding_bytes)
 
 
 def publish_sums(folder):
@@ -293,6 +313,8 @@ def parse(arguments):
     parser.add_argument("--setup-seconds", type=int, default=2, help="quanto o setup do middleware demora")
     parser.add_argument("--setup-status", type=int, default=0, help="código de saída do setup do middleware")
     parser.add_argument("--runtime-seconds", type=int, default=2, help="quanto o instalador do runtime demora")
+    parser.add_argument("--padding-bytes", type=int, default=0,
+                        help="bytes incompressíveis a mais em cada pacote (pacotes do tamanho dos reais)")
     options = parser.parse_args(arguments)
     if not options.driver:
         options.driver = next((path for path in DRIVER_CANDIDATES if os.path.exists(path)), None)

@@ -22,6 +22,7 @@ import signal
 import sys
 import tempfile
 import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
@@ -112,7 +113,22 @@ def make_dtp_handler(drop_after, drop_times=-1, served=None, rate=0, change_afte
     base = DTPHandler
     if rate > 0:
         class RateDTPHandler(ThrottledDTPHandler):
+            """Sends at `rate` bytes a second from the first byte on. pyftpdlib's own throttle
+            counts a second's worth before it first waits, so a download smaller than that went
+            out at full speed."""
             write_limit = rate
+
+            def _throttle_bandwidth(self, len_chunk, max_speed):
+                now = time.monotonic()
+                if not self._datacount:
+                    self._timenext = now
+                self._datacount += len_chunk
+                ahead = self._timenext + self._datacount / max_speed - now
+                if ahead > 0:
+                    self.del_channel()
+                    self._cancel_throttler()
+                    self._throttler = self.ioloop.call_later(
+                        ahead, lambda: self.add_channel(events=self.ioloop.WRITE), _errback=self.handle_error)
         base = RateDTPHandler
     if served is not None:
         counted_base = base

@@ -3,17 +3,23 @@
 # reach the server's C: as their S:.
 #   site_setup [FIXTURE OPTIONS...]  sets sandbox (removed on exit unless KEEP is set), starts
 #                                    the maker's FTP fixture with the demo packages (it notes
-#                                    each download in $sandbox/servidos) and the address page
+#                                    each download in $sandbox/servidos) and the address page;
+#                                    with site_padding set, each package carries that many more
+#                                    bytes
 #   site_host NAME                   a computer's folders and settings; NAME "servidor" is the server
 #   site_run NAME COMPUTER PROGRAM [ARGS...]
 #                                    runs PROGRAM as that computer: its ODBC files, its name
 #   site_stop_maker                  stops the FTP fixture (the maker becomes unreachable)
+#   site_station_dictionary          after the server's installation: the workstations' data
+#                                    dictionary on the server (the demo data brings only the
+#                                    server's own)
 
 site_setup() {
     sandbox=$(mktemp -d /tmp/olv-site.XXXXXX)
     site_pids=()
     trap site_cleanup EXIT
-    /usr/bin/python3 scripts/build_packages.py --setup-seconds 1 --runtime-seconds 1 "$sandbox/fabricante" >/dev/null
+    /usr/bin/python3 scripts/build_packages.py --setup-seconds 1 --runtime-seconds 1 \
+        --padding-bytes "${site_padding:-0}" "$sandbox/fabricante" >/dev/null
     /usr/bin/python3 scripts/ftp_fixture.py --root "$sandbox/fabricante" --port-file "$sandbox/porta-ftp" \
         --password site --served "$sandbox/servidos" --quiet "$@" >/dev/null 2>&1 &
     maker_pid=$!
@@ -35,6 +41,12 @@ site_cleanup() {
 site_stop_maker() {
     kill "$maker_pid" 2>/dev/null || true
     wait "$maker_pid" 2>/dev/null || true
+}
+
+site_station_dictionary() {
+    local dat
+    dat=$(find "$sandbox/servidor/C" -maxdepth 2 -ipath '*/olvaxen/dat')
+    cp "$dat/dtvdat_c.cdd" "$dat/dtvdat_s.cdd"
 }
 
 site_host() {

@@ -2,13 +2,16 @@
 // the page and table made from them.
 #include "site/site_results.h"
 
+#include "platform/posix/files_posix.h"
 #include "site/site_page.h"
 #include "tests/support/sandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace olv::site {
 namespace {
@@ -133,6 +136,44 @@ TEST_F(SiteResults, ComputersFinishingTogetherLeaveEveryResultAndAWholePage) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "index.html" || name.ends_with(".json")) << name;
     }
+}
+
+// The drive map's real files, where the first write of the page lets `meanwhile` run first:
+// another computer finishing after this one read the folder and before its page took its name.
+class PageWrittenLate : public platform::posix::PosixFiles {
+public:
+    PageWrittenLate(const Settings& settings, std::function<void()> meanwhile)
+        : PosixFiles(settings), meanwhile_(std::move(meanwhile)) {}
+    Status WriteFile(const std::string& path, const std::string& bytes) override {
+        if (meanwhile_ && path.ends_with(kPageName))
+            std::exchange(meanwhile_, nullptr)();
+        return PosixFiles::WriteFile(path, bytes);
+    }
+
+private:
+    std::function<void()> meanwhile_;
+};
+
+// The interleaving that loses a computer from the page unless the folder is read again after
+// the page is written: the late page is made from a folder without the other computer's record.
+TEST_F(SiteResults, ARecordThatArrivesWhileThePageIsMadeReachesThePage) {
+    PageWrittenLate files(sandbox.drives.settings,
+                          [&] { LeaveResult(*sandbox.form, kFolder, Record("EST-02", 3), ""); });
+    const platform::Platform& real = sandbox.os->Services();
+    platform::Platform late{files,    real.processes, real.clock,         real.http,     real.system, real.ftp,
+                            real.zip, real.registry,  real.odbcInstaller, real.database, real.network};
+    model::RunLog log;
+    test::RecordingProgress progress;
+    model::RunContext first(late, sandbox.host, sandbox.drives.settings, log, progress);
+
+    LeaveResult(first, kFolder, Record("EST-01"), "");
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(sandbox.LogLines().empty());
+    EXPECT_EQ(ReadResults(*sandbox.form, kFolder).size(), 2u);
+    const std::string page = Page();
+    EXPECT_NE(page.find(">EST-01<"), std::string::npos);
+    EXPECT_NE(page.find(">EST-02<"), std::string::npos);
+    EXPECT_EQ(page.rfind("</html>\n"), page.size() - 8);
 }
 
 TEST(SitePage, HostileTextIsEscapedAndNothingIsFetchedOrRun) {
