@@ -20,6 +20,9 @@ constexpr std::size_t kDirect = 32 * 1024;
 // Started on its way to the disk in pieces of this size: large enough for the disk to write
 // them in long runs, small enough that the last one costs little at the end.
 constexpr std::int64_t kWriteBehindBytes = 8 * 1024 * 1024;
+// Up to this many waiting files, each is synced on its own; from there on, one sync of the
+// file system costs less than a journal commit per file.
+constexpr std::size_t kSyncedOneByOne = 32;
 
 Status FromErrno() {
     return posix::ErrnoStatus(errno);
@@ -294,9 +297,10 @@ std::vector<std::pair<std::size_t, Status>> Replacements::Publish(unsigned threa
         return outcomes;
     // In the order of their keys, whoever added them: of two files for one name the later wins.
     std::stable_sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) { return a.key < b.key; });
-    // Where the whole file system cannot be synced at once (or it tells of an error), each
-    // file is, so that the error lands on its own file.
-    const bool allSynced = SyncFileSystem(waiting.front().temporary);
+    // A few files (a repair's) are synced each: a sync of the whole file system would also
+    // wait for whatever else the machine has written. Where it cannot be synced at once (or it
+    // tells of an error), each file is too, so that the error lands on its own file.
+    const bool allSynced = waiting.size() > kSyncedOneByOne && SyncFileSystem(waiting.front().temporary);
     outcomes.resize(waiting.size());
     // Each rename frees the older file's blocks, which takes a while; on several threads when
     // the names are all different, so that the order does not matter.
