@@ -32,18 +32,27 @@ std::string Joined(const std::string& destination, const transfer::EntryPath& en
     return path + entry.file;
 }
 
-std::optional<FileProblem> CompareFile(platform::Files& files, const platform::ZipEntry& entry,
-                                       const std::string& path) {
-    if (files.DirectoryExists(path))
-        return FileProblem{path, FileState::Folder, "", 0, ""};
-    if (!files.FileExists(path))
-        return FileProblem{path, FileState::Missing, "", 0, ""};
-    auto bytes = files.ReadFile(path);
-    if (!bytes)
-        return FileProblem{path, FileState::Unreadable, bytes.Message(), 0, ""};
-    if (bytes.Value().size() != entry.size || Crc32(bytes.Value()) != entry.crc)
-        return FileProblem{path, FileState::Different, "", 0, ""};
-    return std::nullopt;
+// The files a package puts into the installation, with the folder each was extracted into.
+struct PackageFiles {
+    std::vector<InstalledFile> installed;
+    std::vector<const std::string*> destinations;
+};
+
+PackageFiles FilesOf(const PackagePlace& place, const std::vector<platform::ZipEntry>& entries) {
+    PackageFiles files;
+    for (const auto& destination : place.destinations) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto entryPath = transfer::SafeEntryPath(entries[i].name, entries[i].folder);
+            if (entries[i].folder || !entryPath)
+                continue; // folders hold nothing to compare; the extraction refuses unsafe names
+            std::string path = Joined(destination, *entryPath);
+            if (OutOfScope(place.root, path))
+                continue;
+            files.installed.push_back({std::move(path), i});
+            files.destinations.push_back(&destination);
+        }
+    }
+    return files;
 }
 
 // Whether the package's own data for `index` is sound: it is extracted beside the package, where
@@ -83,21 +92,14 @@ PackageCheck CheckPackage(platform::Platform& os, const PackagePlace& place) {
     }
     platform::ZipArchive& archive = *opened.Value();
     const auto& entries = archive.Entries();
-    for (const auto& destination : place.destinations) {
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const auto entryPath = transfer::SafeEntryPath(entries[i].name, entries[i].folder);
-            if (entries[i].folder || !entryPath)
-                continue; // folders hold nothing to compare; the extraction refuses unsafe names
-            const std::string path = Joined(destination, *entryPath);
-            if (OutOfScope(place.root, path))
-                continue;
-            ++check.files;
-            if (auto problem = CompareFile(os.files, entries[i], path)) {
-                problem->entry = i;
-                problem->destination = destination;
-                check.problems.push_back(std::move(*problem));
-            }
-        }
+    const PackageFiles files = FilesOf(place, entries);
+    const auto& installed = files.installed;
+    check.files = installed.size();
+    const auto differences = CompareInstalled(os.files, entries, installed);
+    for (std::size_t k = 0; k < installed.size(); ++k) {
+        if (const auto& difference = differences[k])
+            check.problems.push_back(
+                {installed[k].path, difference->state, difference->detail, installed[k].entry, *files.destinations[k]});
     }
     std::set<std::size_t> tried;
     for (const auto& problem : check.problems) {
@@ -119,9 +121,20 @@ std::vector<FileProblem> StillDifferent(platform::Platform& os, const PackagePla
         return problems;
     const auto& entries = opened.Value()->Entries();
     std::vector<FileProblem> left;
+    std::vector<const FileProblem*> compared;
+    std::vector<InstalledFile> installed;
     for (const auto& problem : problems) {
-        if (problem.entry >= entries.size() || CompareFile(os.files, entries[problem.entry], problem.path))
+        if (problem.entry >= entries.size()) {
             left.push_back(problem);
+            continue;
+        }
+        compared.push_back(&problem);
+        installed.push_back({problem.path, problem.entry});
+    }
+    const auto differences = CompareInstalled(os.files, entries, installed);
+    for (std::size_t k = 0; k < compared.size(); ++k) {
+        if (differences[k])
+            left.push_back(*compared[k]);
     }
     return left;
 }

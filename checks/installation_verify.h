@@ -2,6 +2,7 @@
 // "Verificar instalação": every file a package puts into the installation, compared with that
 // package's own zip directory (size and CRC-32), for every package present in the install
 // folders. Data and settings files are never looked at.
+#include "checks/installed_files.h"
 #include "checks/installed_packages.h"
 #include "model/run_context.h"
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace olv::checks {
-
-enum class FileState { Missing, Different, Folder, Unreadable };
 
 // An installed file that is not what its package holds.
 struct FileProblem {
