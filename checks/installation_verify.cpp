@@ -32,9 +32,11 @@ std::string Joined(const std::string& destination, const transfer::EntryPath& en
     return path + entry.file;
 }
 
-// The files a package puts into the installation, with the folder each was extracted into.
+// The files a package puts into the installation, with the entry each comes from and the
+// folder it was extracted into.
 struct PackageFiles {
     std::vector<InstalledFile> installed;
+    std::vector<std::size_t> entries;
     std::vector<const std::string*> destinations;
 };
 
@@ -48,7 +50,8 @@ PackageFiles FilesOf(const PackagePlace& place, const std::vector<platform::ZipE
             std::string path = Joined(destination, *entryPath);
             if (OutOfScope(place.root, path))
                 continue;
-            files.installed.push_back({std::move(path), i});
+            files.installed.push_back({std::move(path), entries[i].size, entries[i].crc});
+            files.entries.push_back(i);
             files.destinations.push_back(&destination);
         }
     }
@@ -95,11 +98,11 @@ PackageCheck CheckPackage(platform::Platform& os, const PackagePlace& place) {
     const PackageFiles files = FilesOf(place, entries);
     const auto& installed = files.installed;
     check.files = installed.size();
-    const auto differences = CompareInstalled(os.files, entries, installed);
+    const auto differences = CompareInstalled(os.files, installed);
     for (std::size_t k = 0; k < installed.size(); ++k) {
         if (const auto& difference = differences[k])
             check.problems.push_back(
-                {installed[k].path, difference->state, difference->detail, installed[k].entry, *files.destinations[k]});
+                {installed[k], difference->state, difference->detail, files.entries[k], *files.destinations[k]});
     }
     std::set<std::size_t> tried;
     for (const auto& problem : check.problems) {
@@ -113,28 +116,12 @@ PackageCheck CheckPackage(platform::Platform& os, const PackagePlace& place) {
     return check;
 }
 
-std::vector<FileProblem> StillDifferent(platform::Platform& os, const PackagePlace& place,
-                                        const std::vector<FileProblem>& problems) {
-    const auto host = os.files.NativePath(place.zip);
-    auto opened = host ? os.zip.Open(*host) : Result<std::unique_ptr<platform::ZipArchive>>(Status::Error("?"));
-    if (!opened)
-        return problems;
-    const auto& entries = opened.Value()->Entries();
+std::vector<FileProblem> StillDifferent(platform::Files& files, const std::vector<FileProblem>& problems) {
+    const auto differences = CompareInstalled(files, std::vector<InstalledFile>(problems.begin(), problems.end()));
     std::vector<FileProblem> left;
-    std::vector<const FileProblem*> compared;
-    std::vector<InstalledFile> installed;
-    for (const auto& problem : problems) {
-        if (problem.entry >= entries.size()) {
-            left.push_back(problem);
-            continue;
-        }
-        compared.push_back(&problem);
-        installed.push_back({problem.path, problem.entry});
-    }
-    const auto differences = CompareInstalled(os.files, entries, installed);
-    for (std::size_t k = 0; k < compared.size(); ++k) {
+    for (std::size_t k = 0; k < problems.size(); ++k) {
         if (differences[k])
-            left.push_back(*compared[k]);
+            left.push_back(problems[k]);
     }
     return left;
 }

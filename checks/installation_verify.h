@@ -13,8 +13,7 @@
 namespace olv::checks {
 
 // An installed file that is not what its package holds.
-struct FileProblem {
-    std::string path; // the installed file
+struct FileProblem : InstalledFile {
     FileState state;
     std::string detail;      // why it could not be read
     std::size_t entry;       // the package's entry
@@ -32,10 +31,9 @@ struct PackageCheck {
 // different does not extract cleanly, is damaged: the installed files are then not blamed.
 PackageCheck CheckPackage(platform::Platform& os, const PackagePlace& place);
 
-// Of `problems` (found by CheckPackage for this package), those whose file still differs from
-// its entry: after a repair, without comparing every file again.
-std::vector<FileProblem> StillDifferent(platform::Platform& os, const PackagePlace& place,
-                                        const std::vector<FileProblem>& problems);
+// Of `problems` (found by CheckPackage), those whose file still differs from its entry: after a
+// repair, without comparing every file again nor reading the package's directory again.
+std::vector<FileProblem> StillDifferent(platform::Files& files, const std::vector<FileProblem>& problems);
 
 // Writes the package's line: "Ok" or how many files are missing or different, naming the first.
 void LogPackageCheck(model::RunContext& run, const PackageCheck& check);

@@ -21,7 +21,7 @@ enum class Quick { Same, Different, Unsure };
 
 // Reads the host file `host` to its end in blocks, against its entry. Unsure when it does not
 // open or read (missing, a folder, locked): the Windows path tells which.
-Quick CompareHostFile(const std::string& host, const platform::ZipEntry& entry, std::vector<char>& block) {
+Quick CompareHostFile(const std::string& host, const InstalledFile& file, std::vector<char>& block) {
     std::ifstream in(platform::stdlib::HostPath(host), std::ios::binary);
     if (!in)
         return Quick::Unsure;
@@ -31,18 +31,18 @@ Quick CompareHostFile(const std::string& host, const platform::ZipEntry& entry, 
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
         const auto got = static_cast<std::size_t>(in.gcount());
         size += got;
-        if (size > entry.size)
+        if (size > file.size)
             return Quick::Different; // a larger file is not read to its end
         crc = Crc32(std::string_view(block.data(), got), crc);
     }
     if (in.bad())
         return Quick::Unsure;
-    return size == entry.size && crc == entry.crc ? Quick::Same : Quick::Different;
+    return size == file.size && crc == file.crc ? Quick::Same : Quick::Different;
 }
 
 // The way through the Windows path: whatever is in the file's place, in the platform's words.
-std::optional<FileDifference> CompareByName(platform::Files& files, const platform::ZipEntry& entry,
-                                            const std::string& path) {
+std::optional<FileDifference> CompareByName(platform::Files& files, const InstalledFile& file) {
+    const std::string& path = file.path;
     if (files.DirectoryExists(path))
         return FileDifference{FileState::Folder, ""};
     if (!files.FileExists(path))
@@ -50,7 +50,7 @@ std::optional<FileDifference> CompareByName(platform::Files& files, const platfo
     auto bytes = files.ReadFile(path);
     if (!bytes)
         return FileDifference{FileState::Unreadable, bytes.Message()};
-    if (bytes.Value().size() != entry.size || Crc32(bytes.Value()) != entry.crc)
+    if (bytes.Value().size() != file.size || Crc32(bytes.Value()) != file.crc)
         return FileDifference{FileState::Different, ""};
     return std::nullopt;
 }
@@ -76,7 +76,6 @@ std::vector<std::string> HostPaths(platform::Files& files, const std::vector<Ins
 } // namespace
 
 std::vector<std::optional<FileDifference>> CompareInstalled(platform::Files& files,
-                                                            const std::vector<platform::ZipEntry>& entries,
                                                             const std::vector<InstalledFile>& installed) {
     const std::vector<std::string> hosts = HostPaths(files, installed);
     std::vector<Quick> quick(installed.size(), Quick::Unsure);
@@ -85,7 +84,7 @@ std::vector<std::optional<FileDifference>> CompareInstalled(platform::Files& fil
         std::vector<char> block(kBlock);
         for (std::size_t i = next++; i < installed.size(); i = next++) {
             if (!hosts[i].empty())
-                quick[i] = CompareHostFile(hosts[i], entries[installed[i].entry], block);
+                quick[i] = CompareHostFile(hosts[i], installed[i], block);
         }
     };
     std::vector<std::thread> readers;
@@ -100,7 +99,7 @@ std::vector<std::optional<FileDifference>> CompareInstalled(platform::Files& fil
         if (quick[i] == Quick::Different)
             differences[i] = FileDifference{FileState::Different, ""};
         else if (quick[i] == Quick::Unsure)
-            differences[i] = CompareByName(files, entries[installed[i].entry], installed[i].path);
+            differences[i] = CompareByName(files, installed[i]);
     }
     return differences;
 }

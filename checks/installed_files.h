@@ -4,9 +4,8 @@
 // two threads. Anything but a plain file that reads to its end (missing, a folder, unreadable)
 // is looked at again through the Windows path, which names what it is.
 #include "platform/files.h"
-#include "platform/zip.h"
 
-#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +15,10 @@ namespace olv::checks {
 enum class FileState { Missing, Different, Folder, Unreadable };
 
 struct InstalledFile {
-    std::string path;  // the installed file, a Windows path
-    std::size_t entry; // the package's entry it must match
+    std::string path; // the installed file, a Windows path
+    // What the package's entry for it declares.
+    std::uint64_t size;
+    std::uint32_t crc;
 };
 
 struct FileDifference {
@@ -28,7 +29,6 @@ struct FileDifference {
 // For each of `installed`, in order: nothing when the file has its entry's size and CRC-32,
 // else how it differs.
 std::vector<std::optional<FileDifference>> CompareInstalled(platform::Files& files,
-                                                            const std::vector<platform::ZipEntry>& entries,
                                                             const std::vector<InstalledFile>& installed);
 
 } // namespace olv::checks
