@@ -23,12 +23,10 @@ std::string Waited(const std::string& program, std::optional<long> id) {
 bool InstallationRun::WaitForProgram(model::InstallView& form, const std::string& fileName) {
     auto& clock = form.Os().clock;
     const auto started = clock.Steady();
-    const auto soFar = [&] {
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(clock.Steady() - started).count();
-        return model::ElapsedText(seconds, clock.Locale());
-    };
     std::optional<long> id = RunningProcessId(form.Os().processes, fileName);
-    const auto show = [&] { form.WaitLine().SetCaption("Aguardando " + Waited(fileName, id) + " há " + soFar()); };
+    const auto show = [&] {
+        form.WaitLine().SetCaption("Aguardando " + Waited(fileName, id) + " há " + model::ElapsedSince(clock, started));
+    };
     form.stopWaiting = false; // a press before this wait is not for it
     form.DownloadGauge().SetMaxValue(kWaitPasses - 1);
     form.DownloadGauge().SetProgress(0);
@@ -44,7 +42,8 @@ bool InstallationRun::WaitForProgram(model::InstallView& form, const std::string
         if (!running || form.Abandoning())
             break;
         if (form.stopWaiting) {
-            form.Log("Parei de esperar " + Waited(fileName, id) + " após " + soFar() + "; a instalação continua.");
+            form.Log("Parei de esperar " + Waited(fileName, id) + " após " + model::ElapsedSince(clock, started) +
+                     "; a instalação continua.");
             stopped = true;
             break;
         }

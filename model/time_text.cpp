@@ -28,6 +28,11 @@ std::string ElapsedText(long long seconds, const platform::LocaleFormat& f) {
            TwoDigits(static_cast<int>(seconds % 60));
 }
 
+std::string ElapsedSince(platform::Clock& clock, std::chrono::steady_clock::time_point since) {
+    return ElapsedText(std::chrono::duration_cast<std::chrono::seconds>(clock.Steady() - since).count(),
+                       clock.Locale());
+}
+
 std::string CompactStamp(const platform::LocalTime& t) {
     return TwoDigits(t.year) + TwoDigits(t.month) + TwoDigits(t.day) + TwoDigits(t.hour) + TwoDigits(t.minute) +
            TwoDigits(t.second);

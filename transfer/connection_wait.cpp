@@ -18,11 +18,6 @@ struct Connecting {
     bool stopped = false;
 };
 
-std::string Elapsed(model::RunContext& run, std::chrono::steady_clock::time_point since) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(run.Os().clock.Steady() - since).count();
-    return model::ElapsedText(seconds, run.Os().clock.Locale());
-}
-
 } // namespace
 
 Status ConnectShowingWait(model::RunContext& run, platform::FtpSession& session, const platform::FtpLogin& login) {
@@ -36,7 +31,8 @@ Status ConnectShowingWait(model::RunContext& run, platform::FtpSession& session,
     connecting = {};
     if (!connected && stopped)
         return Status::Error(ErrorKind::Interrupted, "Parei de esperar a conexão com " + login.host + ":" +
-                                                         std::to_string(login.port) + " após " + Elapsed(run, since));
+                                                         std::to_string(login.port) + " após " +
+                                                         model::ElapsedSince(run.Os().clock, since));
     return connected;
 }
 
@@ -50,7 +46,8 @@ bool KeepWaitingOnServer(model::RunContext& run) {
         connecting.stopped = true;
         return false;
     }
-    run.Progress().ShowWaitLine("Conectando a " + connecting.target + " há " + Elapsed(run, *connecting.since));
+    run.Progress().ShowWaitLine("Conectando a " + connecting.target + " há " +
+                                model::ElapsedSince(run.Os().clock, *connecting.since));
     connecting.shown = true;
     return true;
 }

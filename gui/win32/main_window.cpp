@@ -153,6 +153,22 @@ void MainWindow::Clicked(HWND child, WORD code) {
         Close();
 }
 
+void MainWindow::Closing() {
+    switch (flow_.RequestClose()) {
+    case app::WindowFlow::CloseRequest::Close:
+        Close();
+        break;
+    case app::WindowFlow::CloseRequest::Keep:
+        break;
+    case app::WindowFlow::CloseRequest::Ask:
+        host_.Ask(app::TForm1::kCloseQuestion, [this](bool yes) {
+            if (flow_.CloseAnswered(yes))
+                Close();
+        });
+        break;
+    }
+}
+
 void MainWindow::Close() {
     DestroyWindow(window_);
 }
@@ -216,8 +232,7 @@ LRESULT MainWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
             CheckStopRequest();
         return 0;
     case WM_CLOSE:
-        if (flow_.MayClose())
-            Close();
+        Closing();
         return 0;
     default:
         return DefWindowProcW(window_, message, wParam, lParam);

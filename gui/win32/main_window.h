@@ -50,6 +50,8 @@ private:
     void Layout();
     void ShowPage(int index);
     void Clicked(HWND child, WORD code);
+    // The close box, "Fechar" or the system asked to close: closes, keeps, or asks first.
+    void Closing();
     void Close();
     void CheckStopRequest();
 

@@ -1,5 +1,6 @@
 #include "gui/win32/win32_host.h"
 
+#include "gui/win32/question_box.h"
 #include "platform/win32/wide.h"
 
 #include <string_view>
@@ -88,19 +89,30 @@ void Win32Host::Pause(int ms) {
     }
 }
 
+HWND Win32Host::BoxOwner() const {
+    // A box owned by the window would enable the window again as it closes, under an open
+    // question; owned by the question, it leaves the window as the question keeps it.
+    HWND popup = window_ ? GetLastActivePopup(window_) : nullptr;
+    return popup && popup != window_ && IsWindowEnabled(popup) ? popup : window_;
+}
+
 void Win32Host::ShowMessage(const std::string& text) {
-    MessageBoxW(window_, platform::win32::Wide(text).c_str(), kBoxTitle, MB_OK);
+    MessageBoxW(BoxOwner(), platform::win32::Wide(text).c_str(), kBoxTitle, MB_OK);
 }
 
 bool Win32Host::Confirm(const std::string& text) {
     answerHook = SetWindowsHookExW(WH_CBT, NameAnswers, nullptr, GetCurrentThreadId());
-    const int answer = MessageBoxW(window_, platform::win32::Wide(text).c_str(), kBoxTitle,
+    const int answer = MessageBoxW(BoxOwner(), platform::win32::Wide(text).c_str(), kBoxTitle,
                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     if (answerHook) {
         UnhookWindowsHookEx(answerHook);
         answerHook = nullptr;
     }
     return answer == IDYES;
+}
+
+void Win32Host::Ask(const std::string& text, std::function<void(bool)> answered) {
+    AskWithoutWaiting(window_, kBoxTitle, platform::win32::Wide(text), std::move(answered));
 }
 
 void Win32Host::CloseWindow() {

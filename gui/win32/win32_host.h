@@ -18,9 +18,14 @@ public:
     void Pause(int ms) override;
     void ShowMessage(const std::string& text) override;
     bool Confirm(const std::string& text) override;
+    // The question of Confirm, shown without waiting for its answer: the run goes on behind it.
+    void Ask(const std::string& text, std::function<void(bool)> answered);
     void CloseWindow() override;
 
 private:
+    // The window, or the question open over it.
+    HWND BoxOwner() const;
+
     HWND window_ = nullptr;
     std::function<void()> beforeEvents_;
 };

@@ -149,6 +149,9 @@ protected:
                                real.registry, real.odbcInstaller, real.database, real.network});
         form = std::make_unique<app::TForm1>(model::Services{*services, host, settings});
         form->passMilliseconds = 0;
+        // The servers of some tests are not reached or not there: the checks before a run would
+        // ask whether to go on. Their question is tested with the checks.
+        form->answerToFailedChecks = true;
         window = std::make_unique<MainWindow>(*form, host);
         window->Start();
         PumpMessages();
@@ -504,8 +507,9 @@ TEST_F(Win32WindowTest, TheLayoutFollowsTheScreensDpi) {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
-    if (const std::string expected = Environment("OLV_EXPECTED_DPI"); !expected.empty())
+    if (const std::string expected = Environment("OLV_EXPECTED_DPI"); !expected.empty()) {
         EXPECT_EQ(dpi, std::atoi(expected.c_str()));
+    }
     RECT client;
     GetClientRect(window->Handle(), &client);
     EXPECT_EQ(client.right, MulDiv(450, dpi, 96));
@@ -714,6 +718,48 @@ INSTANTIATE_TEST_SUITE_P(Answers, Win32CloseTest,
                          ::testing::Values(CloseAnswer{IDYES, app::LastRun::Abandoned, true},
                                            CloseAnswer{IDNO, app::LastRun::Completed, false}),
                          [](const auto& info) { return info.param.button == IDYES ? "Sim" : "Nao"; });
+
+// The close question holds nothing: left open, the run goes on behind it to its end, and "Sim"
+// then closes the window with nothing left to stop.
+TEST_F(Win32WindowTest, TheRunGoesOnBehindTheCloseQuestion) {
+    Open();
+    ChooseOptions({&form->CheckBox3, &form->CheckBox5});
+    bool closeSent = false, runGoingWhenAsked = false;
+    int questions = 0;
+    HWND question = nullptr;
+    ULONGLONG askedAt = 0;
+    Install([&] {
+        HWND box = OpenMessageBox();
+        if (box && GetDlgItem(box, IDYES)) {
+            if (box != question) {
+                ++questions;
+                question = box;
+                askedAt = GetTickCount64();
+                runGoingWhenAsked = form->RunInProgress();
+                EXPECT_EQ(BoxText(box), app::TForm1::kCloseQuestion);
+            }
+            // A run held by the question would never end: it is answered after a while anyway.
+            if (form->RunInProgress() && GetTickCount64() - askedAt > 20000)
+                PostMessageW(box, WM_COMMAND, IDNO, 0);
+            return;
+        }
+        if (!closeSent && form->RunInProgress()) {
+            closeSent = true;
+            PostMessageW(window->Handle(), WM_CLOSE, 0, 0);
+        }
+    });
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(IsWindow(question)) << "the question was answered before the run ended";
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(runGoingWhenAsked);
+    EXPECT_EQ(form->LastRunOutcome(), app::LastRun::Completed);
+    EXPECT_FALSE(window->Closed());
+    EXPECT_FALSE(IsWindowEnabled(window->Handle())); // modal to the window while open
+    if (const std::string folder = Environment("OLV_SCREENSHOTS_BMP"); !folder.empty())
+        SaveBitmap(question, folder + "\\pergunta-fechar.bmp");
+    PostMessageW(question, WM_COMMAND, IDYES, 0);
+    EXPECT_TRUE(PumpUntil([this] { return window->Closed(); }, 30));
+}
 
 } // namespace
 } // namespace olv::winui
