@@ -20,9 +20,9 @@ constexpr std::size_t kDirect = 32 * 1024;
 // Started on its way to the disk in pieces of this size: large enough for the disk to write
 // them in long runs, small enough that the last one costs little at the end.
 constexpr std::int64_t kWriteBehindBytes = 8 * 1024 * 1024;
-// Up to this many waiting files, each is synced on its own; from there on, one sync of the
-// file system costs less than a journal commit per file.
-constexpr std::size_t kSyncedOneByOne = 32;
+// Up to this many waiting files, each is synced on its own (all at once, a thread each); from
+// there on, one sync of the file system costs less than so many threads and commits.
+constexpr std::size_t kSyncedEachUpTo = 32;
 
 Status FromErrno() {
     return posix::ErrnoStatus(errno);
@@ -125,7 +125,7 @@ bool SyncFile(const std::string& path) {
     return synced;
 }
 
-// Syncs the closed files `paths` all at once, on as many threads (up to kSyncedOneByOne): the
+// Syncs the closed files `paths` all at once, on as many threads (up to kSyncedEachUpTo): the
 // file system commits syncs that come together in one go, where one after the other each
 // waits for a commit of its own. The outcome of each.
 std::vector<Status> SyncTogether(const std::vector<std::string>& paths) {
@@ -136,7 +136,7 @@ std::vector<Status> SyncTogether(const std::vector<std::string>& paths) {
                 outcomes[i] = FromErrno();
         }
     };
-    const std::size_t threads = std::max<std::size_t>(1, std::min(paths.size(), kSyncedOneByOne));
+    const std::size_t threads = std::max<std::size_t>(1, std::min(paths.size(), kSyncedEachUpTo));
     std::vector<std::thread> helpers;
     for (std::size_t t = 1; t < threads; ++t)
         helpers.emplace_back(sync, t, threads);
@@ -321,7 +321,7 @@ std::vector<std::pair<std::size_t, Status>> Replacements::Publish(unsigned threa
     // A few files (a repair's) are synced each: a sync of the whole file system would also
     // wait for whatever else the machine has written. Where it cannot be synced at once (or it
     // tells of an error), each file is too, so that the error lands on its own file.
-    const bool allSynced = waiting.size() > kSyncedOneByOne && SyncFileSystem(waiting.front().temporary);
+    const bool allSynced = waiting.size() > kSyncedEachUpTo && SyncFileSystem(waiting.front().temporary);
     std::vector<Status> synced(waiting.size(), Status::Ok());
     if (!allSynced) {
         std::vector<std::string> temporaries;
