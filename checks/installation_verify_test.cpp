@@ -108,6 +108,17 @@ TEST_F(InstallationCheckTest, EachKindOfDamageIsNamedAndTheRestGoesOn) {
                         }));
 }
 
+// Names are matched as Windows matches them: a file or folder spelt in other case is the same
+// one, compared by its content.
+TEST_F(InstallationCheckTest, FilesAndFoldersInOtherCaseAreTheSameOnes) {
+    fs::rename(drives().Host("C:\\olvaxen\\exe\\olvaxen.exe"), drives().Host("C:\\olvaxen\\exe") / "OLVAXEN.EXE");
+    fs::rename(drives().Host("C:\\olvaxen\\libs"), drives().Host("C:\\olvaxen") / "LIBS");
+    EXPECT_EQ(Verify().back(), "Verificação concluída: 2 pacotes, 8 arquivos, tudo Ok");
+
+    drives().WriteFile("C:\\olvaxen\\exe\\OLVAXEN.EXE", "MZ programa estragado");
+    EXPECT_EQ(Verify()[1], "*** olvaxen.zip: 0 arquivos faltando, 1 diferente de 6: olvaxen\\exe\\olvaxen.exe");
+}
+
 TEST_F(InstallationCheckTest, ADamagedPackageIsBlamedInsteadOfTheInstalledFiles) {
     struct Case {
         const char* what;
