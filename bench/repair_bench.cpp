@@ -1,23 +1,28 @@
 // Verifying and repairing an installation against installing it again, with the same package
 // present: a package of 3,000 files (zip -6, as a package maker would) is extracted where the
-// run puts it (twice: olvaxen\exe\ and olvaxen\), 10 files are damaged, then "Reparar"'s work
-// is timed against a whole extraction into both folders.
+// run puts it (twice: olvaxen\exe\ and olvaxen\). Installing again is timed both ways a
+// technician meets it: into empty folders, and over the installation (each file replaced, and
+// on the disk before it takes its name). Then, ROUNDS times, 10 other files are damaged and
+// "Verificar instalação" and "Reparar" are timed; the medians are printed. For reference, the
+// time to read every installed file once on one thread, without summing it.
 //
-//   repair_bench [FILES [DAMAGED]]      (defaults 3000 and 10)
+//   repair_bench [FILES [DAMAGED [ROUNDS]]]      (defaults 3000, 10 and 5)
 //
-// Needs the zip command. Prints the figures; exit status 1 when the repair left a difference.
+// Needs the zip command. Prints the figures; exit status 1 when a repair left a difference.
 #include "checks/installation_repair.h"
 #include "checks/installation_verify.h"
 #include "model/run_context.h"
 #include "platform/host_platform.h"
 #include "transfer/transfer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -68,11 +73,40 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Every file under `folder` read once, nothing done with its bytes.
+double ReadEverything(const fs::path& folder) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<char> block(256 * 1024);
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        if (!item.is_regular_file() || item.path().extension() == ".zip")
+            continue;
+        std::ifstream in(item.path(), std::ios::binary);
+        while (in.read(block.data(), static_cast<std::streamsize>(block.size())))
+            ;
+    }
+    return Seconds(start);
+}
+
+void Damage(const fs::path& installed, int files, int damaged, std::mt19937& random) {
+    for (int i = 0; i < damaged; ++i) {
+        const int which = static_cast<int>(random() % files);
+        const fs::path file =
+            installed / ("pasta" + std::to_string(which % 30)) / ("arquivo" + std::to_string(which) + ".dll");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "estragado";
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int files = argc > 1 ? std::atoi(argv[1]) : 3000;
     const int damaged = argc > 2 ? std::atoi(argv[2]) : 10;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
     const fs::path work = fs::temp_directory_path() / ("olv-repair-bench-" + std::to_string(std::random_device{}()));
     fs::create_directories(work / "C" / "olvaxen" / "install");
     MakePackage(work, work / "C" / "olvaxen" / "install" / "olvaxen.zip", files);
@@ -86,33 +120,44 @@ int main(int argc, char** argv) {
     model::RunContext run(os->Services(), host, settings, log, progress);
 
     const std::string zip = "C:\\olvaxen\\install\\olvaxen.zip";
-    auto start = std::chrono::steady_clock::now();
-    transfer::Descompactar(run, zip, "C:\\olvaxen\\exe\\");
-    transfer::Descompactar(run, zip, "C:\\olvaxen\\");
-    const double install = Seconds(start);
+    const auto install = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        transfer::Descompactar(run, zip, "C:\\olvaxen\\exe\\");
+        transfer::Descompactar(run, zip, "C:\\olvaxen\\");
+        return Seconds(start);
+    };
+    const double fresh = install();
+    const double over = install();
+    const double reading = ReadEverything(work / "C" / "olvaxen");
 
     std::mt19937 random(11);
-    for (int i = 0; i < damaged; ++i) {
-        const int which = static_cast<int>(random() % files);
-        const fs::path file = work / "C" / "olvaxen" / "exe" / ("pasta" + std::to_string(which % 30)) /
-                              ("arquivo" + std::to_string(which) + ".dll");
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << "estragado";
+    std::vector<double> verifying;
+    std::vector<double> repairing;
+    checks::VerifySummary verified;
+    checks::RepairSummary repaired;
+    bool healthy = true;
+    for (int round = 0; round < rounds; ++round) {
+        Damage(work / "C" / "olvaxen" / "exe", files, damaged, random);
+        auto start = std::chrono::steady_clock::now();
+        verified = checks::VerifyInstallation(run, "C:\\");
+        verifying.push_back(Seconds(start));
+        start = std::chrono::steady_clock::now();
+        repaired = checks::RepairInstallation(run, "C:\\");
+        repairing.push_back(Seconds(start));
+        healthy = healthy && checks::VerifyInstallation(run, "C:\\").Healthy();
     }
-    start = std::chrono::steady_clock::now();
-    const auto verified = checks::VerifyInstallation(run, "C:\\");
-    const double verify = Seconds(start);
-    start = std::chrono::steady_clock::now();
-    const auto repaired = checks::RepairInstallation(run, "C:\\");
-    const double repair = Seconds(start);
-    const bool healthy = checks::VerifyInstallation(run, "C:\\").Healthy();
+    const double verify = Median(verifying);
+    const double repair = Median(repairing);
 
     std::cout << files << " arquivos no pacote, " << verified.files << " instalados, " << verified.problems
-              << " diferentes\n"
-              << "instalar de novo (extrair nas duas pastas): " << install << " s\n"
-              << "verificar: " << verify << " s (" << verify / install << " da instalação)\n"
+              << " diferentes por rodada, " << rounds << " rodadas (medianas)\n"
+              << "instalar de novo em pastas vazias: " << fresh << " s\n"
+              << "instalar de novo sobre a instalação: " << over << " s\n"
+              << "ler cada arquivo instalado uma vez (1 thread, sem somar): " << reading << " s\n"
+              << "verificar: " << verify << " s (" << verify / fresh << " / " << verify / over << ")\n"
               << "reparar (verificar e trazer de volta " << repaired.restored << "): " << repair << " s ("
-              << repair / install << " da instalação)\n"
-              << (healthy ? "depois do reparo: tudo Ok\n" : "depois do reparo: ainda há diferenças\n");
+              << repair / fresh << " / " << repair / over << ")\n"
+              << (healthy ? "depois de cada reparo: tudo Ok\n" : "depois de um reparo: ainda há diferenças\n");
     std::error_code ignored;
     fs::remove_all(work, ignored);
     return healthy ? 0 : 1;

@@ -86,7 +86,7 @@ void RepairPackage(model::RunContext& run, const PackagePlace& place, RepairSumm
         transfer::Descompactar(run, place.zip, destination, options);
     }
     std::vector<std::string> left;
-    for (const auto& problem : StillDifferent(run.Os(), place, targeted))
+    for (const auto& problem : StillDifferent(run.Os().files, targeted))
         left.push_back(ShortName(place.root, problem.path));
     summary.restored += targeted.size() - left.size();
     summary.unrestored += left.size();

@@ -32,18 +32,30 @@ std::string Joined(const std::string& destination, const transfer::EntryPath& en
     return path + entry.file;
 }
 
-std::optional<FileProblem> CompareFile(platform::Files& files, const platform::ZipEntry& entry,
-                                       const std::string& path) {
-    if (files.DirectoryExists(path))
-        return FileProblem{path, FileState::Folder, "", 0, ""};
-    if (!files.FileExists(path))
-        return FileProblem{path, FileState::Missing, "", 0, ""};
-    auto bytes = files.ReadFile(path);
-    if (!bytes)
-        return FileProblem{path, FileState::Unreadable, bytes.Message(), 0, ""};
-    if (bytes.Value().size() != entry.size || Crc32(bytes.Value()) != entry.crc)
-        return FileProblem{path, FileState::Different, "", 0, ""};
-    return std::nullopt;
+// The files a package puts into the installation, with the entry each comes from and the
+// folder it was extracted into.
+struct PackageFiles {
+    std::vector<InstalledFile> installed;
+    std::vector<std::size_t> entries;
+    std::vector<const std::string*> destinations;
+};
+
+PackageFiles FilesOf(const PackagePlace& place, const std::vector<platform::ZipEntry>& entries) {
+    PackageFiles files;
+    for (const auto& destination : place.destinations) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto entryPath = transfer::SafeEntryPath(entries[i].name, entries[i].folder);
+            if (entries[i].folder || !entryPath)
+                continue; // folders hold nothing to compare; the extraction refuses unsafe names
+            std::string path = Joined(destination, *entryPath);
+            if (OutOfScope(place.root, path))
+                continue;
+            files.installed.push_back({std::move(path), entries[i].size, entries[i].crc});
+            files.entries.push_back(i);
+            files.destinations.push_back(&destination);
+        }
+    }
+    return files;
 }
 
 // Whether the package's own data for `index` is sound: it is extracted beside the package, where
@@ -83,21 +95,14 @@ PackageCheck CheckPackage(platform::Platform& os, const PackagePlace& place) {
     }
     platform::ZipArchive& archive = *opened.Value();
     const auto& entries = archive.Entries();
-    for (const auto& destination : place.destinations) {
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const auto entryPath = transfer::SafeEntryPath(entries[i].name, entries[i].folder);
-            if (entries[i].folder || !entryPath)
-                continue; // folders hold nothing to compare; the extraction refuses unsafe names
-            const std::string path = Joined(destination, *entryPath);
-            if (OutOfScope(place.root, path))
-                continue;
-            ++check.files;
-            if (auto problem = CompareFile(os.files, entries[i], path)) {
-                problem->entry = i;
-                problem->destination = destination;
-                check.problems.push_back(std::move(*problem));
-            }
-        }
+    const PackageFiles files = FilesOf(place, entries);
+    const auto& installed = files.installed;
+    check.files = installed.size();
+    const auto differences = CompareInstalled(os.files, installed);
+    for (std::size_t k = 0; k < installed.size(); ++k) {
+        if (const auto& difference = differences[k])
+            check.problems.push_back(
+                {installed[k], difference->state, difference->detail, files.entries[k], *files.destinations[k]});
     }
     std::set<std::size_t> tried;
     for (const auto& problem : check.problems) {
@@ -111,17 +116,12 @@ PackageCheck CheckPackage(platform::Platform& os, const PackagePlace& place) {
     return check;
 }
 
-std::vector<FileProblem> StillDifferent(platform::Platform& os, const PackagePlace& place,
-                                        const std::vector<FileProblem>& problems) {
-    const auto host = os.files.NativePath(place.zip);
-    auto opened = host ? os.zip.Open(*host) : Result<std::unique_ptr<platform::ZipArchive>>(Status::Error("?"));
-    if (!opened)
-        return problems;
-    const auto& entries = opened.Value()->Entries();
+std::vector<FileProblem> StillDifferent(platform::Files& files, const std::vector<FileProblem>& problems) {
+    const auto differences = CompareInstalled(files, std::vector<InstalledFile>(problems.begin(), problems.end()));
     std::vector<FileProblem> left;
-    for (const auto& problem : problems) {
-        if (problem.entry >= entries.size() || CompareFile(os.files, entries[problem.entry], problem.path))
-            left.push_back(problem);
+    for (std::size_t k = 0; k < problems.size(); ++k) {
+        if (differences[k])
+            left.push_back(problems[k]);
     }
     return left;
 }

@@ -2,6 +2,7 @@
 // "Verificar instalação": every file a package puts into the installation, compared with that
 // package's own zip directory (size and CRC-32), for every package present in the install
 // folders. Data and settings files are never looked at.
+#include "checks/installed_files.h"
 #include "checks/installed_packages.h"
 #include "model/run_context.h"
 
@@ -11,11 +12,8 @@
 
 namespace olv::checks {
 
-enum class FileState { Missing, Different, Folder, Unreadable };
-
 // An installed file that is not what its package holds.
-struct FileProblem {
-    std::string path; // the installed file
+struct FileProblem : InstalledFile {
     FileState state;
     std::string detail;      // why it could not be read
     std::size_t entry;       // the package's entry
@@ -33,10 +31,9 @@ struct PackageCheck {
 // different does not extract cleanly, is damaged: the installed files are then not blamed.
 PackageCheck CheckPackage(platform::Platform& os, const PackagePlace& place);
 
-// Of `problems` (found by CheckPackage for this package), those whose file still differs from
-// its entry: after a repair, without comparing every file again.
-std::vector<FileProblem> StillDifferent(platform::Platform& os, const PackagePlace& place,
-                                        const std::vector<FileProblem>& problems);
+// Of `problems` (found by CheckPackage), those whose file still differs from its entry: after a
+// repair, without comparing every file again nor reading the package's directory again.
+std::vector<FileProblem> StillDifferent(platform::Files& files, const std::vector<FileProblem>& problems);
 
 // Writes the package's line: "Ok" or how many files are missing or different, naming the first.
 void LogPackageCheck(model::RunContext& run, const PackageCheck& check);

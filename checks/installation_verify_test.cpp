@@ -7,6 +7,7 @@
 #include "tests/support/ftp_server.h"
 #include "tests/support/named_process.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/sync_calls.h"
 #include "tests/support/test_archive.h"
 #include "tests/support/zip_contract.h"
 
@@ -107,6 +108,17 @@ TEST_F(InstallationCheckTest, EachKindOfDamageIsNamedAndTheRestGoesOn) {
                         }));
 }
 
+// Names are matched as Windows matches them: a file or folder spelt in other case is the same
+// one, compared by its content.
+TEST_F(InstallationCheckTest, FilesAndFoldersInOtherCaseAreTheSameOnes) {
+    fs::rename(drives().Host("C:\\olvaxen\\exe\\olvaxen.exe"), drives().Host("C:\\olvaxen\\exe") / "OLVAXEN.EXE");
+    fs::rename(drives().Host("C:\\olvaxen\\libs"), drives().Host("C:\\olvaxen") / "LIBS");
+    EXPECT_EQ(Verify().back(), "Verificação concluída: 2 pacotes, 8 arquivos, tudo Ok");
+
+    drives().WriteFile("C:\\olvaxen\\exe\\OLVAXEN.EXE", "MZ programa estragado");
+    EXPECT_EQ(Verify()[1], "*** olvaxen.zip: 0 arquivos faltando, 1 diferente de 6: olvaxen\\exe\\olvaxen.exe");
+}
+
 TEST_F(InstallationCheckTest, ADamagedPackageIsBlamedInsteadOfTheInstalledFiles) {
     struct Case {
         const char* what;
@@ -156,6 +168,19 @@ TEST_F(InstallationCheckTest, RepairBringsBackOnlyWhatDiffers) {
         return l.starts_with("*** Instalação em uso");
     })) << ::testing::PrintToString(lines);
     EXPECT_EQ(Verify().back(), "Verificação concluída: 2 pacotes, 8 arquivos, tudo Ok");
+}
+
+// A restored file reaches the disk before it takes the damaged one's name: a power cut leaves
+// the one or the other whole.
+TEST_F(InstallationCheckTest, ARestoredFileIsOnTheDiskBeforeItReplacesTheDamagedOne) {
+    drives().WriteFile("C:\\olvaxen\\exe\\leiame.txt", "versão 8");
+    drives().WriteFile("C:\\olvaxen\\libs\\olvlib.dll", "estragado");
+    test::SyncCalls noted;
+    const Lines lines = Repair();
+    const auto seen = noted.Stop();
+    EXPECT_TRUE(Has(lines, "olvaxen.zip: 2 arquivo(s) restaurado(s)")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(test::FlushedBeforeNamed(seen, "leiame.txt")) << ::testing::PrintToString(seen);
+    EXPECT_TRUE(test::FlushedBeforeNamed(seen, "olvlib.dll")) << ::testing::PrintToString(seen);
 }
 
 // Another run holds the installation: "Reparar" writes nothing and says who holds it.

@@ -83,8 +83,9 @@ private:
 };
 
 // Files written in full that wait to replace older ones. Their data reaches the disk in one
-// go (one sync of the file system where there is one, not one per file: each costs a journal
-// commit), and only then do they take their names. May be filled from several threads.
+// go (for many files one sync of the file system where there is one, not one per file: each
+// costs a journal commit), and only then do they take their names. May be filled from several
+// threads.
 class Replacements {
 public:
     Replacements() = default;

@@ -20,6 +20,9 @@ constexpr std::size_t kDirect = 32 * 1024;
 // Started on its way to the disk in pieces of this size: large enough for the disk to write
 // them in long runs, small enough that the last one costs little at the end.
 constexpr std::int64_t kWriteBehindBytes = 8 * 1024 * 1024;
+// Up to this many waiting files, each is synced on its own (all at once, a thread each); from
+// there on, one sync of the file system costs less than so many threads and commits.
+constexpr std::size_t kSyncedEachUpTo = 32;
 
 Status FromErrno() {
     return posix::ErrnoStatus(errno);
@@ -120,6 +123,27 @@ bool SyncFile(const std::string& path) {
     ::close(fd);
     errno = error;
     return synced;
+}
+
+// Syncs the closed files `paths` all at once, on as many threads (up to kSyncedEachUpTo): the
+// file system commits syncs that come together in one go, where one after the other each
+// waits for a commit of its own. The outcome of each.
+std::vector<Status> SyncTogether(const std::vector<std::string>& paths) {
+    std::vector<Status> outcomes(paths.size(), Status::Ok());
+    const auto sync = [&](std::size_t first, std::size_t step) {
+        for (std::size_t i = first; i < paths.size(); i += step) {
+            if (!SyncFile(paths[i]))
+                outcomes[i] = FromErrno();
+        }
+    };
+    const std::size_t threads = std::max<std::size_t>(1, std::min(paths.size(), kSyncedEachUpTo));
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(sync, t, threads);
+    sync(0, threads);
+    for (auto& helper : helpers)
+        helper.join();
+    return outcomes;
 }
 
 // Starts a closed file's data on its way to the disk without waiting for it; Publish syncs
@@ -294,19 +318,27 @@ std::vector<std::pair<std::size_t, Status>> Replacements::Publish(unsigned threa
         return outcomes;
     // In the order of their keys, whoever added them: of two files for one name the later wins.
     std::stable_sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) { return a.key < b.key; });
-    // Where the whole file system cannot be synced at once (or it tells of an error), each
-    // file is, so that the error lands on its own file.
-    const bool allSynced = SyncFileSystem(waiting.front().temporary);
+    // A few files (a repair's) are synced each: a sync of the whole file system would also
+    // wait for whatever else the machine has written. Where it cannot be synced at once (or it
+    // tells of an error), each file is too, so that the error lands on its own file.
+    const bool allSynced = waiting.size() > kSyncedEachUpTo && SyncFileSystem(waiting.front().temporary);
+    std::vector<Status> synced(waiting.size(), Status::Ok());
+    if (!allSynced) {
+        std::vector<std::string> temporaries;
+        for (const Waiting& file : waiting)
+            temporaries.push_back(file.temporary);
+        synced = SyncTogether(temporaries);
+    }
     outcomes.resize(waiting.size());
     // Each rename frees the older file's blocks, which takes a while; on several threads when
     // the names are all different, so that the order does not matter.
     const auto publish = [&](std::size_t first, std::size_t step) {
         for (std::size_t i = first; i < waiting.size(); i += step) {
             const Waiting& file = waiting[i];
-            Status result = Status::Ok();
+            Status result = synced[i];
             // The data is on the disk: a plain rename costs no write of it, and removes the
             // older file in the same step.
-            if ((!allSynced && !SyncFile(file.temporary)) || ::rename(file.temporary.c_str(), file.target.c_str()) != 0)
+            if (result && ::rename(file.temporary.c_str(), file.target.c_str()) != 0)
                 result = FromErrno();
             if (!result)
                 ::unlink(file.temporary.c_str());
