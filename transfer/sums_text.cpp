@@ -71,6 +71,8 @@ std::optional<Sum> Named(std::string_view name, std::string_view digest, bool es
         return std::nullopt;
     if (plain->substr(0, 2) == "./")
         plain->erase(0, 2);
+    if (plain->empty()) // "./" names the folder, not a file
+        return std::nullopt;
     return Sum{std::move(*plain), std::move(*hex)};
 }
 

@@ -48,11 +48,18 @@ TEST(ParseSumsTest, EveryFormThatSha256sumChecks) {
 // name.
 TEST(ParseSumsTest, UnreadableLinesAreKept) {
     const std::string cases[] = {
-        kHex.substr(1) + "  olvaxen.zip",       kHex + "0  olvaxen.zip",
-        "g" + kHex.substr(1) + "  olvaxen.zip", kHex,
-        "sha256 (olvaxen.zip) = " + kHex,       "SHA256 (olvaxen.zip) " + kHex,
-        "SHA256 (olvaxen.zip) = " + kHex + "0", "MD5 (olvaxen.zip) = " + kHex,
-        "\\" + kHex + "  olvaxen\\x.zip",       "\\" + kHex + "  olvaxen.zip\\",
+        kHex.substr(1) + "  olvaxen.zip",
+        kHex + "0  olvaxen.zip",
+        "g" + kHex.substr(1) + "  olvaxen.zip",
+        kHex,
+        "sha256 (olvaxen.zip) = " + kHex,
+        "SHA256 (olvaxen.zip) " + kHex,
+        "SHA256 (olvaxen.zip) = " + kHex + "0",
+        "MD5 (olvaxen.zip) = " + kHex,
+        "\\" + kHex + "  olvaxen\\x.zip",
+        "\\" + kHex + "  olvaxen.zip\\",
+        kHex + " *./",
+        "SHA256 (./) = " + kHex,
     };
     for (const std::string& line : cases) {
         const SumsText parsed = ParseSums("\n" + line + "\r\n");
