@@ -59,16 +59,22 @@ public:
     }
 
     void Print() const {
-        std::printf("%-40s %10s %8s\n", "phase (start -> end of the gap)", "worst ms", "gaps");
+        std::printf("%-40s %10s %8s  %s\n", "phase (start -> end of the gap)", "worst ms", "gaps",
+                    "last log line before the worst");
         for (const auto& [phase, figure] : worst_)
-            std::printf("%-40s %10.1f %8d\n", phase.c_str(), figure.first, figure.second);
+            std::printf("%-40s %10.1f %8d  %.60s\n", phase.c_str(), figure.first, figure.second,
+                        lineAtWorst_.at(phase).c_str());
         std::printf("%-40s %10.1f\n", "whole run", overall_);
     }
 
 private:
-    std::string CurrentPhase() const {
+    std::string LastLine() const {
         const auto& lines = form_.RichEdit1.log.Lines();
-        return lines.empty() ? "before the run" : PhaseOf(lines.back().text);
+        return lines.empty() ? std::string() : lines.back().text;
+    }
+    std::string CurrentPhase() const {
+        const std::string line = LastLine();
+        return line.empty() ? "before the run" : PhaseOf(line);
     }
 
     void Tick() {
@@ -79,6 +85,8 @@ private:
         if (gap > 2 * kTickMilliseconds) {
             const std::string key = phase == lastPhase_ ? phase : lastPhase_ + " -> " + phase;
             auto& [worst, count] = worst_[key];
+            if (gap > worst)
+                lineAtWorst_[key] = LastLine();
             worst = std::max(worst, gap);
             ++count;
         }
@@ -94,6 +102,7 @@ private:
     double overall_ = 0;
     std::string lastPhase_ = "before the run";
     std::map<std::string, std::pair<double, int>> worst_; // phase -> worst gap (ms), gaps over two ticks
+    std::map<std::string, std::string> lineAtWorst_;
 };
 
 // Acknowledges every message box with its first button (the end-of-run questions included).
