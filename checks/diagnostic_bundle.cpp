@@ -69,7 +69,7 @@ std::string Summary(model::RunContext& run, const std::string& installRoot) {
         out += std::string(place.logPrefix) + dataaccess::ReadDictionary(os.registry, place) + "\n";
     out += "\nEntradas ODBC de DTVDAT:\n" + OdbcEntries(os.registry);
     out += "\nProgramas do ERP em execução:\n";
-    const auto running = RunningPrograms(os.processes, ErpProgramNames(os, installRoot));
+    const auto running = RunningPrograms(os.processes, ErpProgramNames(run, installRoot));
     for (const auto& name : running)
         out += "  " + name + "\n";
     if (running.empty())

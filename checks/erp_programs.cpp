@@ -23,7 +23,8 @@ void AddOnce(std::vector<std::string>& names, std::string_view name) {
 
 } // namespace
 
-std::vector<std::string> ErpProgramNames(platform::Platform& os, const std::string& installRoot) {
+std::vector<std::string> ErpProgramNames(model::RunContext& run, const std::string& installRoot) {
+    auto& os = run.Os();
     std::vector<std::string> names;
     for (const install::Package& package : install::PackageTable()) {
         if (package.verified)
@@ -32,6 +33,7 @@ std::vector<std::string> ErpProgramNames(platform::Platform& os, const std::stri
     for (const auto& place : PackagesPresent(os.files, installRoot)) {
         const auto host = os.files.NativePath(place.zip);
         auto archive = host ? os.zip.Open(*host) : Result<std::unique_ptr<platform::ZipArchive>>(Status::Error(""));
+        run.ProcessMessages();
         if (!archive)
             continue; // a damaged package is reported by the verification, not here
         for (const auto& entry : archive.Value()->Entries()) {

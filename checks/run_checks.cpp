@@ -88,6 +88,7 @@ PackageSizes Sizes(model::RunContext& run, const RunPlan& plan, platform::FtpSes
         if (!here && !session && !OnSiteServer(run, package))
             sizes.missing.push_back(package.file);
         sizes.needed += BytesOf(run, package, serverSize);
+        run.ProcessMessages(); // a present package's directory may take tens of milliseconds
     }
     return sizes;
 }
@@ -169,7 +170,7 @@ CheckOutcome ServerCheck(model::RunContext& run, const Status& reached, const Pa
 }
 
 CheckOutcome ProgramsCheck(model::RunContext& run, const RunPlan& plan) {
-    const auto running = RunningPrograms(run.Os().processes, ErpProgramNames(run.Os(), plan.installRoot));
+    const auto running = RunningPrograms(run.Os().processes, ErpProgramNames(run, plan.installRoot));
     if (running.empty())
         return {Severity::Ok, "Programas do ERP em execução: nenhum, Ok"};
     return {Severity::Warning, "*** Programas do ERP em execução: " + Names(running) +
