@@ -63,12 +63,12 @@ void Build(HWND box, Question& question) {
 
     const int contentWidth = textLeft + std::max<int>(text.cx, 2 * buttonWidth + gap) + margin;
     const int buttonsTop = std::max<int>(margin + icon, textTop + text.cy) + gap + Scaled(4);
-    HWND no = Child(box, L"Button", L"Não", WS_TABSTOP | BS_DEFPUSHBUTTON, IDNO, question.font);
+    // Made in the order Tab moves between them: "Sim", then "Não".
     HWND yes = Child(box, L"Button", L"Sim", WS_TABSTOP | BS_PUSHBUTTON, IDYES, question.font);
+    HWND no = Child(box, L"Button", L"Não", WS_TABSTOP | BS_DEFPUSHBUTTON, IDNO, question.font);
+    SetWindowPos(yes, nullptr, contentWidth - margin - 2 * buttonWidth - gap, buttonsTop, buttonWidth, buttonHeight,
+                 SWP_NOZORDER);
     SetWindowPos(no, nullptr, contentWidth - margin - buttonWidth, buttonsTop, buttonWidth, buttonHeight, SWP_NOZORDER);
-    SetWindowPos(yes, no, contentWidth - margin - 2 * buttonWidth - gap, buttonsTop, buttonWidth, buttonHeight, 0);
-    // "Sim" comes first when Tab moves between them.
-    SetWindowPos(yes, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
     RECT frame{0, 0, contentWidth, buttonsTop + buttonHeight + margin};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE)), FALSE,
