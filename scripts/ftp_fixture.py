@@ -53,6 +53,9 @@ def add_arguments(parser):
                         help="close the data connection of every download after this many bytes")
     parser.add_argument("--drop-times", type=int, default=-1,
                         help="with --drop-after: drop only this many downloads, then send whole ones")
+    parser.add_argument("--drop-as-complete", action="store_true",
+                        help="with --drop-after: answer 226 (complete) for a dropped download, as a server that "
+                             "lost the end of its file may")
     parser.add_argument("--refuse", action="append", default=[], metavar="COMMAND",
                         help="answer this command with 502, as a server that lacks it (repeatable)")
     parser.add_argument("--hang-up-on", action="append", default=[], metavar="COMMAND",
@@ -71,7 +74,8 @@ def add_arguments(parser):
     parser.add_argument("--change-after-drop", metavar="MODE",
                         help="with --drop-after: once a download was dropped, change its file: 'shrink:N' cuts it "
                              "to N bytes, 'rewrite' gives it other bytes of the same size and a later "
-                             "modification time")
+                             "modification time, 'rewrite-from:N' does so from byte N on only, "
+                             "'rewrite-same-time' keeps the modification time")
     parser.add_argument("--silent-on", action="append", default=[], metavar="COMMAND",
                         help="never answer this command (or 'COMMAND ARGUMENT'), as a server that stopped "
                              "(repeatable)")
@@ -96,19 +100,25 @@ def prepare_root(root, args):
 
 
 def change_file(path, mode):
+    before = os.stat(path)
     if mode.startswith("shrink:"):
         with open(path, "r+b") as changed:
             changed.truncate(int(mode.split(":", 1)[1]))
     else:
+        start = int(mode.split(":", 1)[1]) if mode.startswith("rewrite-from:") else 0
         with open(path, "r+b") as changed:
+            changed.seek(start)
             data = changed.read()
-            changed.seek(0)
+            changed.seek(start)
             changed.write(bytes(byte ^ 0x5A for byte in data))
+    if mode == "rewrite-same-time":
+        os.utime(path, (before.st_atime, before.st_mtime))
+        return
     stat = os.stat(path)
     os.utime(path, (stat.st_atime, stat.st_mtime + 60))
 
 
-def make_dtp_handler(drop_after, drop_times=-1, served=None, rate=0, change_after_drop=None):
+def make_dtp_handler(drop_after, drop_times=-1, served=None, rate=0, change_after_drop=None, drop_as_complete=False):
     drops = {"left": drop_times}
     base = DTPHandler
     if rate > 0:
@@ -162,6 +172,8 @@ def make_dtp_handler(drop_after, drop_times=-1, served=None, rate=0, change_afte
                     drops["left"] -= 1
                 if change_after_drop and self.file_obj is not None:
                     change_file(self.file_obj.name, change_after_drop)
+                if drop_as_complete:
+                    self.producer_fifo.clear()
                 self.handle_close()
                 return 0
             return super().send(data[:remaining])
@@ -247,7 +259,7 @@ def make_handler(args, root):
     FixtureHandler.authorizer = authorizer
     served = open(args.served, "a", buffering=1) if args.served else None
     FixtureHandler.dtp_handler = make_dtp_handler(args.drop_after, args.drop_times, served, args.rate,
-                                                  args.change_after_drop)
+                                                  args.change_after_drop, args.drop_as_complete)
     if args.drip:
         FixtureHandler.dtp_handler = type("DrippingDTPHandler", (ThrottledDTPHandler,), {"write_limit": args.drip})
     FixtureHandler.auth_failed_timeout = args.auth_delay

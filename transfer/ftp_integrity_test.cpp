@@ -210,6 +210,43 @@ INSTANTIATE_TEST_SUITE_P(Servers, ResumedDownloadTest,
                                            std::vector<std::string>{"--change-after-drop", "shrink:2000000"},
                                            std::vector<std::string>{"--change-after-drop", "shrink:300000"}));
 
+// A server whose fault the usual checks miss (each case is seen by one check only): the file is
+// still the server's file as it is now, and the log says what was found.
+struct Misbehaviour {
+    std::vector<std::string> options;
+    std::string line; // a line the log must hold
+};
+
+class OneCheckAloneTest : public IntegrityTest, public ::testing::WithParamInterface<Misbehaviour> {
+protected:
+    static std::vector<std::string> Options(std::vector<std::string> more) {
+        more.insert(more.end(), {"--drop-after", "1048576", "--drop-times", "1"});
+        return more;
+    }
+    OneCheckAloneTest() : IntegrityTest(Options(GetParam().options)) {}
+};
+
+TEST_P(OneCheckAloneTest, TheFileIsWholeAndTheLogSaysWhy) {
+    server.PutUnlisted(kBare + "/olvaxen.zip", Bytes(3145999));
+    ASSERT_TRUE(Get(kBare, "olvaxen.zip"));
+    EXPECT_TRUE(sandbox.drives.ReadFile(kLocal + "olvaxen.zip") == server.Read(kBare + "/olvaxen.zip"));
+    const auto lines = sandbox.LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), GetParam().line), lines.end()) << ::testing::PrintToString(lines);
+}
+
+const std::string kStartedOver = "O servidor não retomou olvaxen.zip de onde parou: baixado de novo desde o início";
+const std::string kChanged = "olvaxen.zip mudou no servidor entre as tentativas: baixado de novo desde o início";
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, OneCheckAloneTest,
+    ::testing::Values(
+        // 226 after the first 1 MiB, a download cut short that the server calls complete.
+        Misbehaviour{{"--drop-as-complete"}, "Tentando de novo (2/3) a partir de 1,0 MB: olvaxen.zip"},
+        // Changed after the break, past the bytes already here: only the new size or time shows it.
+        Misbehaviour{{"--change-after-drop", "rewrite-from:2000000"}, kChanged},
+        // Changed with size and time kept: only the bytes read again before the break show it.
+        Misbehaviour{{"--change-after-drop", "rewrite-same-time"}, kStartedOver}));
+
 // Without a size from the server, the bytes of a broken try cannot be shown to fit the rest.
 class ResumedWithoutSizeTest : public IntegrityTest {
 protected:
