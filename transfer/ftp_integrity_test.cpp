@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, ResumedDownloadTest,
                                            std::vector<std::string>{"--change-after-drop", "shrink:2000000"},
                                            std::vector<std::string>{"--change-after-drop", "shrink:300000"}));
 
-// A server whose fault the usual checks miss (each case is seen by one check only): the file is
+// A server whose fault most of the download's checks miss: the file that arrives is
 // still the server's file as it is now, and the log says what was found.
 struct Misbehaviour {
     std::vector<std::string> options;
