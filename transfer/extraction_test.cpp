@@ -446,6 +446,31 @@ TEST_F(DescompactarTest, TwoWorkersEndAsOneDoes) {
     }
 }
 
+// An entry that ends short of its declared size fails half way; its whole size still counts,
+// with one worker or two, so that the gauge ends full and the other files are written.
+TEST_F(DescompactarTest, AnEntryThatFailsHalfWayStillCountsItsWholeSize) {
+    const std::uint32_t inflated = 4 << 20;
+    std::string bytes = test::ZipBytes({{"a/curto.bin", std::string(inflated, 'c'), false, 0100644, 8},
+                                        {"b/inteiro.txt", "inteiro", false, 0100644, 0}});
+    // Both headers declare twice the bytes the data inflates to.
+    const std::string sizeField(reinterpret_cast<const char*>(&inflated), 4);
+    for (auto at = bytes.find(sizeField); at != std::string::npos; at = bytes.find(sizeField, at + 1)) {
+        const std::uint32_t declared = 2 * inflated;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((declared >> (8 * i)) & 0xFF);
+    }
+    sandbox.drives.WriteFile(kArchive, bytes);
+    for (const unsigned workers : {1u, 2u}) {
+        const std::string destination = "C:\\curto" + std::to_string(workers);
+        sandbox.host.messages.clear();
+        Descompactar(Form(), kArchive, destination, ExtractionOptions{0, workers});
+        EXPECT_EQ(Form().Gauge3.Progress(), 100) << workers;
+        EXPECT_EQ(sandbox.drives.ReadFile(destination + "\\b\\inteiro.txt"), "inteiro") << workers;
+        ASSERT_EQ(sandbox.host.messages.size(), 1u) << workers;
+        EXPECT_NE(sandbox.host.messages[0].find("a/curto.bin: "), std::string::npos) << sandbox.host.messages[0];
+    }
+}
+
 // From 32 MiB declared on, a second worker opens its own handle on the package; below, one
 // handle does all.
 TEST_F(DescompactarTest, PackagesFrom32MiBAreSharedByTwoWorkers) {
