@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -257,6 +258,11 @@ TEST_F(UnattendedTest, MissingPackagesEndWithStatusThreeASummaryAndAResult) {
 // The result goes only to a regular file or a new name: a device, a pipe, a folder or a link
 // is refused before anything runs, and stays what it was.
 TEST_F(UnattendedTest, AResultPathThatIsNoRegularFileIsRefusedBeforeTheRun) {
+    // A device of the test's own (the null device's numbers) where it may be made, so that a
+    // program that wrongly replaced it, running as root, harms nothing outside the test.
+    std::filesystem::path device = drives.Root() / "nulo";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+        device = "/dev/null";
     const auto fifo = drives.Root() / "fila";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto target = drives.Root() / "alvo.txt";
@@ -265,7 +271,7 @@ TEST_F(UnattendedTest, AResultPathThatIsNoRegularFileIsRefusedBeforeTheRun) {
     std::filesystem::create_symlink(target, link);
     const auto folder = drives.Root() / "pasta";
     std::filesystem::create_directory(folder);
-    for (const std::filesystem::path& path : {std::filesystem::path("/dev/null"), fifo, link, folder}) {
+    for (const std::filesystem::path& path : {device, fifo, link, folder}) {
         const Result r = Run(WithSettings() + "--press Fechar --resultado " + Quoted(path.string()));
         EXPECT_EQ(r.status, 2) << path;
         EXPECT_EQ(Lines(r.output).at(0), "instalador: --resultado " + path.string() +
@@ -273,9 +279,9 @@ TEST_F(UnattendedTest, AResultPathThatIsNoRegularFileIsRefusedBeforeTheRun) {
                                              "receber o resultado)");
         EXPECT_EQ(r.output.find("Resumo"), std::string::npos) << r.output;
     }
-    struct ::stat device {};
-    ASSERT_EQ(::stat("/dev/null", &device), 0);
-    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    struct ::stat node {};
+    ASSERT_EQ(::stat(device.c_str(), &node), 0);
+    EXPECT_TRUE(S_ISCHR(node.st_mode));
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(Slurp(target), "intacto");
