@@ -10,6 +10,7 @@
 #include <odbcinst.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -161,6 +162,35 @@ TEST_F(IniSnapshotTest, AFileChangedSinceTheLastReadingIsReadAgain) {
     std::filesystem::remove(odbc.UserIni());
     EXPECT_EQ(std::nullopt, ReadKey(OdbcIni::User, "Primeira", "Driver"));
     EXPECT_TRUE(Sections(OdbcIni::User).empty());
+}
+
+// Bytes this process has read so far, from files or anything else (the kernel's count).
+std::int64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    for (std::string line; std::getline(io, line);) {
+        if (line.rfind("rchar:", 0) == 0)
+            return std::stoll(line.substr(6));
+    }
+    return -1;
+}
+
+// Thousands of data sources asked about one by one: the file is read once, not once a question.
+TEST_F(IniSnapshotTest, AnUnchangedFileIsReadOnceForEveryQuestion) {
+    {
+        std::ofstream out(odbc.UserIni());
+        for (int i = 0; i < 5000; ++i)
+            out << "[Fonte" << i << "]\nDriver=CONNX32\nDatabase=C:\\OLVAXEN\\DAT\\DTVDAT" << i << ".CDD\n";
+    }
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(odbc.UserIni()));
+    ASSERT_EQ("CONNX32", ReadKey(OdbcIni::User, "Fonte0", "Driver").value_or(""));
+    const std::int64_t before = BytesReadSoFar();
+    if (before < 0)
+        GTEST_SKIP() << "this system does not count the bytes a process reads";
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ("CONNX32", ReadKey(OdbcIni::User, "Fonte" + std::to_string(i * 50), "Driver").value_or(""));
+        EXPECT_EQ(5000u, Sections(OdbcIni::User).size());
+    }
+    EXPECT_LT(BytesReadSoFar() - before, size);
 }
 
 TEST(IniSnapshotParseTest, TheFirstSectionOfANameIsTheOneRead) {
