@@ -1,6 +1,7 @@
 #pragma once
 // The run log: an append-only list of lines, each with the keyword spans painted on it.
 #include "model/controls.h"
+#include "text/encoding.h"
 #include "text/outside.h"
 
 #include <string>
@@ -39,9 +40,12 @@ public:
     void Conceal(std::string secret) { secrets_.Add(std::move(secret)); }
     // The text with the concealed secrets masked, for texts shown elsewhere (message boxes).
     std::string Masked(std::string_view text) const { return secrets_.Masked(text); }
-    // Outside text (a server's reply, a library's message) for a log line: secrets are masked on
-    // the text as it came, before its control characters are replaced, which could split one.
-    std::string OutsideLine(std::string_view outside) const { return text::SingleLine(Masked(outside)); }
+    // Outside text (a server's reply, a library's message) for a log line, read as UTF-8 or else
+    // as Windows-1252. Secrets are masked on the text as it came (before its control characters
+    // are replaced, which could split one) and again in that reading (which could make one).
+    std::string OutsideLine(std::string_view outside) const {
+        return text::SingleLine(Masked(text::Utf8OrCp1252(Masked(outside))));
+    }
     const std::vector<LogLine>& Lines() const { return lines_; }
     std::vector<LogLine>& MutableLines() { return lines_; }
     size_t Size() const { return lines_.size(); }

@@ -81,5 +81,24 @@ TEST(RunLogTest, OutsideTextIsMaskedBeforeItIsMadeOneLine) {
     EXPECT_EQ(log.OutsideLine(std::string("x Pw9\x7f\xc2\x85SEGREDO\r\n")), "x ****??");
 }
 
+// A server or a library that speaks Windows-1252: its text is shown in that reading, and the
+// password it echoes in either encoding is masked all the same.
+TEST(RunLogTest, OutsideTextThatIsNotUtf8IsReadAsWindows1252) {
+    struct Case {
+        std::string outside, line;
+    };
+    RunLog log;
+    log.Conceal("seNHa\xC3\xA7");
+    for (const Case& c : {
+             Case{"550 Arquivo n\xE3o encontrado", "550 Arquivo n\xC3\xA3o encontrado"},
+             Case{"550 Arquivo n\xC3\xA3o encontrado", "550 Arquivo n\xC3\xA3o encontrado"},
+             Case{"530 senha seNHa\xE7 recusada\r\n", "530 senha **** recusada??"},
+             Case{"530 senha seNHa\xC3\xA7 recusada \xE9", "530 senha **** recusada \xC3\xA9"},
+             Case{"\x80 \x85", "\xE2\x82\xAC \xE2\x80\xA6"},
+         }) {
+        EXPECT_EQ(log.OutsideLine(c.outside), c.line) << c.outside;
+    }
+}
+
 } // namespace
 } // namespace olv::model

@@ -42,5 +42,7 @@ std::optional<std::u16string> Utf16FromLeBytes(std::string_view bytes);
 // character without a byte (U+FFFD included) is written "?", as Windows' own conversion does.
 std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view bytes);
+// Text from outside (a server, a driver): UTF-8 as it is, anything else read as Windows-1252.
+std::string Utf8OrCp1252(std::string_view bytes);
 
 } // namespace olv::text
