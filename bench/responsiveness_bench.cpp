@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -91,11 +93,27 @@ private:
             ++count;
         }
         overall_ = std::max(overall_, gap);
+        if (traced_ > 0 && gap >= traced_)
+            TraceGap(gap);
         last_ = now;
         lastPhase_ = phase;
     }
 
+    // With OLV_PROBE_GAPS=MS, each gap of at least MS ms goes to the standard error with the
+    // system's monotonic time at its end, to be laid beside a trace of the same run (perf -k 1).
+    static double TracedGap() {
+        const char* value = std::getenv("OLV_PROBE_GAPS");
+        return value ? std::atof(value) : 0;
+    }
+    void TraceGap(double gap) const {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(stderr, "gap %.1f ms ending at %ld.%06ld, after: %.80s\n", gap, static_cast<long>(now.tv_sec),
+                     now.tv_nsec / 1000, LastLine().c_str());
+    }
+
     app::TForm1& form_;
+    const double traced_ = TracedGap();
     QTimer timer_;
     QElapsedTimer clock_;
     double last_ = 0;

@@ -7,6 +7,9 @@
 # made 200 MiB of mixed entries ("200 MiB new", "200 MiB replacing"). With LOAD=1, two busy
 # loops and a disk writer run beside every run, as on a machine that does other work.
 #
+# ONLY="200 MiB new" runs that one alone (a new run: the replacing ones need theirs first);
+# PERF="perf record ..." runs the window under that command.
+#
 #   bench/responsiveness_bench.sh [BUILD_DIR]
 set -euo pipefail
 
@@ -90,12 +93,13 @@ stop_load() {
 
 run() {
     local title=$1 box="$work/$2"
+    [ -z "${ONLY:-}" ] || [ "$ONLY" = "$title" ] || return 0
     echo "== $title (load $(cut -d' ' -f1-3 /proc/loadavg))"
     start_load
     local screen=()
     [ -n "${DISPLAY:-}" ] || screen=(xvfb-run -a)
     ODBCSYSINI="$box/odbc" ODBCINI="$box/odbc/usuario-odbc.ini" "${screen[@]}" \
-        "$probe" --configuracoes "$box/instalador.ini" "${@:3}" | grep -v '^$' || true
+        ${PERF:-} "$probe" --configuracoes "$box/instalador.ini" "${@:3}" | grep -v '^$' || true
     stop_load
 }
 

@@ -5,10 +5,13 @@
 #include "install/packages.h"
 #include "install/run_lock.h"
 #include "text/outside.h"
+#include "transfer/extraction_workers.h"
 #include "transfer/site_copy.h"
 #include "transfer/transfer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 namespace olv::checks {
 namespace {
@@ -104,6 +107,11 @@ CheckOutcome SpaceCheck(model::RunContext& run, const RunPlan& plan, std::uint64
                                     "; libere espaço ou escolha outra pasta"};
 }
 
+Status WriteAndRemove(platform::Files& files, const std::string& path) {
+    Status written = files.WriteNewFile(path, "teste de gravação do instalador");
+    return written ? files.DeleteFile(path) : written;
+}
+
 // A real file written and removed in `folder`; the folder and the levels above it that were
 // missing are made for the test and removed after it.
 Status TryWriting(platform::Files& files, const std::string& folder, const std::string& probe) {
@@ -118,14 +126,20 @@ Status TryWriting(platform::Files& files, const std::string& folder, const std::
             break;
         made.push_back(path);
     }
-    if (status) {
-        status = files.WriteNewFile(folder + probe, "teste de gravação do instalador");
-        if (status)
-            status = files.DeleteFile(folder + probe);
-    }
+    if (status)
+        status = WriteAndRemove(files, folder + probe);
     for (auto it = made.rbegin(); it != made.rend(); ++it)
         (void)files.RemoveDirectory(*it); // only what this test made, and only when empty
     return status;
+}
+
+// A probe is written as every file of the run is, durably, and the disk's flush may take a tenth
+// of a second or more: the window's events go on meanwhile.
+Status BesideEvents(model::RunContext& run, const std::function<Status()>& probe) {
+    constexpr std::chrono::milliseconds kPumpInterval{50};
+    Status result;
+    transfer::WhilePumping([&] { result = probe(); }, kPumpInterval, [&run] { run.ProcessMessages(); });
+    return result;
 }
 
 std::string ProbeName(model::RunContext& run) {
@@ -134,7 +148,8 @@ std::string ProbeName(model::RunContext& run) {
 
 CheckOutcome RootCheck(model::RunContext& run, const RunPlan& plan) {
     const std::string folder = plan.installRoot + "olvaxen\\";
-    if (Status written = TryWriting(run.Os().files, folder, ProbeName(run)); !written)
+    const std::string probe = ProbeName(run);
+    if (Status written = BesideEvents(run, [&] { return TryWriting(run.Os().files, folder, probe); }); !written)
         return {Severity::Blocking, "*** Não consigo gravar em " + folder + ": " + text::SingleLine(written.message) +
                                         "; verifique as permissões ou execute como Administrador"};
     return {Severity::Ok, "Gravação em " + folder + ": Ok"};
@@ -147,10 +162,7 @@ CheckOutcome ServerFolderCheck(model::RunContext& run, const std::string& letter
         return {Severity::Warning,
                 "*** Pasta do servidor " + folder + " não encontrada; use \"Mapear\" ou \"Descobrir Servidor\""};
     const std::string probe = ProbeName(run);
-    Status written = files.WriteNewFile(folder + probe, "teste de gravação do instalador");
-    if (written)
-        written = files.DeleteFile(folder + probe);
-    if (!written)
+    if (Status written = BesideEvents(run, [&] { return WriteAndRemove(files, folder + probe); }); !written)
         return {Severity::Warning, "*** Não consigo gravar na pasta do servidor " + folder + ": " +
                                        text::SingleLine(written.message) + "; confira o compartilhamento"};
     return {Severity::Ok, "Pasta do servidor " + folder + ": Ok"};

@@ -14,6 +14,8 @@
 #include "platform/posix/system_info_posix.h"
 #include "platform/zip_reader.h"
 
+#include <cstdlib>
+
 namespace olv::platform {
 namespace {
 
@@ -44,6 +46,15 @@ private:
 };
 
 } // namespace
+
+// Without TZ the C library looks at /etc/localtime again (a stat) on every conversion to local
+// time, and libzip converts the date of each entry while it reads a directory: 35 of the 42 ms
+// that an archive of 8,537 entries took to open. TZ naming the file the default names gives the
+// same zone, read once; programs started from here inherit it, with the same meaning.
+void PrepareProcess() {
+    if (!std::getenv("TZ"))
+        ::setenv("TZ", ":/etc/localtime", 0);
+}
 
 std::unique_ptr<HostPlatform> MakeHostPlatform(const Settings& settings) {
     return std::make_unique<PosixHostPlatform>(settings);

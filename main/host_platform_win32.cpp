@@ -54,6 +54,9 @@ std::unique_ptr<SystemInfo> MakeSystemInfo(const Settings&) {
     return std::make_unique<win32::Win32SystemInfo>();
 }
 
+// Nothing to set on Windows.
+void PrepareProcess() {}
+
 std::vector<std::string> ProgramArguments(int, char**) {
     return win32::CommandLineArguments();
 }

@@ -53,6 +53,7 @@ gui::CommandLineChoices WindowChoices(const cli::Options& options) {
 } // namespace
 
 int RunProgram(int argc, char** argv, const WindowFrontEnd& window_front_end) {
+    platform::PrepareProcess();
     cli::Options options;
     std::string error;
     const std::vector<std::string> words = platform::ProgramArguments(argc, argv);

@@ -16,6 +16,8 @@ public:
     virtual Platform& Services() = 0;
 };
 
+// What the process itself is set to on this system, first thing, while it has one thread.
+void PrepareProcess();
 std::unique_ptr<HostPlatform> MakeHostPlatform(const Settings& settings);
 // The system facts alone, for the entry before it has read the settings: the program's path
 // and whether a display is present need none.

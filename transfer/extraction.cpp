@@ -120,6 +120,10 @@ size_t Extraction::Run(const std::string& archivePath) {
         if (options_.safeReplace)
             writeOut.emplace([this] { later_.WriteOut(); }, kWriteOutInterval);
         Write(archive, planned.jobs, planned.more);
+        // Stopping it waits for a write-out under way, which a busy disk can hold for a third of
+        // a second.
+        if (writeOut)
+            WhilePumping([&] { writeOut.reset(); }, kPumpInterval, [this] { run_.ProcessMessages(); });
     }
     if (options_.safeReplace)
         WhilePumping([&] { Publish(planned.jobs); }, kPumpInterval, [this] { run_.ProcessMessages(); });

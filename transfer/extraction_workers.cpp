@@ -93,6 +93,8 @@ void WhilePumping(const std::function<void()>& work, std::chrono::milliseconds i
         pump();
     }
     worker.join();
+    // What follows may wait a whole interval before its own first pump: the clock starts here.
+    pump();
 }
 
 Periodically::Periodically(std::function<void()> work, std::chrono::milliseconds interval)

@@ -31,8 +31,8 @@ std::vector<Status> ExtractOnWorkers(const std::vector<platform::ZipArchive*>& h
                                      const std::vector<FileJob>& jobs, std::chrono::milliseconds interval,
                                      const WorkerPump& pump);
 
-// Runs `work` on another thread while the calling thread calls `pump` once before it starts and
-// then at least every `interval`: for waits on the disk that may be long.
+// Runs `work` on another thread while the calling thread calls `pump` once before it starts,
+// then at least every `interval`, and once when it has ended: for waits on the disk that may be long.
 void WhilePumping(const std::function<void()>& work, std::chrono::milliseconds interval,
                   const std::function<void()>& pump);
 

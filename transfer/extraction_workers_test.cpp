@@ -30,5 +30,13 @@ TEST(WhilePumpingTest, EventsAlreadyWaitingRunBeforeTheWork) {
     EXPECT_EQ(pumpsSeenByWork, 1);
 }
 
+// A short work between two long intervals: the events are run again as it ends, so that what
+// the caller does next (often another wait) does not add its own interval to this one.
+TEST(WhilePumpingTest, EventsRunAgainOnceTheWorkHasEnded) {
+    int pumps = 0;
+    WhilePumping([] {}, std::chrono::milliseconds(1000), [&] { ++pumps; });
+    EXPECT_EQ(pumps, 2);
+}
+
 } // namespace
 } // namespace olv::transfer

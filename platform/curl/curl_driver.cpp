@@ -1,5 +1,7 @@
 #include "platform/curl/curl_driver.h"
 
+#include "platform/curl/curl_library.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -21,7 +23,7 @@ long Milliseconds(std::chrono::milliseconds duration) {
 // The result of the handle's finished transfer, if it finished.
 bool Finished(CURLM* multi, CURLcode& code) {
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = Curl().multi_info_read(multi, &queued)) {
         if (message->msg == CURLMSG_DONE) {
             code = message->data.result;
             return true;
@@ -35,26 +37,27 @@ bool Finished(CURLM* multi, CURLcode& code) {
 // that timer's end.
 int PollMilliseconds(CURLM* multi) {
     long deadline = -1;
-    if (curl_multi_timeout(multi, &deadline) != CURLM_OK || deadline < 0)
+    if (Curl().multi_timeout(multi, &deadline) != CURLM_OK || deadline < 0)
         return kPollMilliseconds;
     return static_cast<int>(std::min<long>(deadline, kPollMilliseconds));
 }
 
 } // namespace
 
-CurlDriver::CurlDriver(NetworkWait wait) : wait_(std::move(wait)), multi_(curl_multi_init()), lastIdle_(Clock::now()) {}
+CurlDriver::CurlDriver(NetworkWait wait)
+    : wait_(std::move(wait)), multi_(Curl().multi_init()), lastIdle_(Clock::now()) {}
 
 CurlDriver::~CurlDriver() {
     if (multi_)
-        curl_multi_cleanup(multi_);
+        Curl().multi_cleanup(multi_);
 }
 
 void CurlDriver::Bound(CURL* easy) const {
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(wait_.connect));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(wait_.total));
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(wait_.connect));
+    Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(wait_.total));
     // libcurl's own wait for an FTP reply must not end before the stall bound does.
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait_.stall).count() + 1;
-    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(seconds));
+    Curl().easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(seconds));
 }
 
 // The idle work's clock runs over every exchange of the session: a sequence of short exchanges
@@ -69,12 +72,12 @@ bool CurlDriver::KeepGoing(Clock::time_point now) {
 
 void CurlDriver::CloseConnections() {
     if (multi_)
-        curl_multi_cleanup(multi_);
-    multi_ = curl_multi_init();
+        Curl().multi_cleanup(multi_);
+    multi_ = Curl().multi_init();
 }
 
 Outcome CurlDriver::Perform(CURL* easy) {
-    if (!multi_ || curl_multi_add_handle(multi_, easy) != CURLM_OK)
+    if (!multi_ || Curl().multi_add_handle(multi_, easy) != CURLM_OK)
         return {Ending::Finished, CURLE_FAILED_INIT};
     Touch();
     periodStart_ = lastByte_;
@@ -82,7 +85,7 @@ Outcome CurlDriver::Perform(CURL* easy) {
     Outcome outcome;
     for (;;) {
         int running = 0;
-        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+        if (Curl().multi_perform(multi_, &running) != CURLM_OK) {
             outcome.code = CURLE_FAILED_INIT;
             break;
         }
@@ -102,10 +105,10 @@ Outcome CurlDriver::Perform(CURL* easy) {
             break;
         }
         if (const int poll = PollMilliseconds(multi_); poll > 0)
-            curl_multi_poll(multi_, nullptr, 0, poll, nullptr);
+            Curl().multi_poll(multi_, nullptr, 0, poll, nullptr);
     }
     // Removing a transfer that has not finished closes its connection.
-    curl_multi_remove_handle(multi_, easy);
+    Curl().multi_remove_handle(multi_, easy);
     return outcome;
 }
 
@@ -113,8 +116,8 @@ bool CurlDriver::TooSlow(CURL* easy, Clock::time_point now) {
     if (wait_.lowestBytesPerSecond <= 0 || now - periodStart_ < wait_.stall)
         return false;
     curl_off_t received = 0, sent = 0;
-    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
-    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+    Curl().easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    Curl().easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
     const std::int64_t moved = received + sent;
     // Nothing moved at all: a silence, which the stall bound names once it lasts long enough.
     // Judged here, replies that ended after the period began would make it "too slow" first.

@@ -2,6 +2,7 @@
 
 #include "platform/curl/curl_driver.h"
 #include "platform/curl/curl_errors.h"
+#include "platform/curl/curl_library.h"
 #include "platform/posix/errors.h"
 #include "platform/replacing_file.h"
 
@@ -19,8 +20,6 @@
 
 namespace olv::platform::curl {
 namespace {
-
-using Handle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
 constexpr long kReceiveBuffer = 512 * 1024;
 
@@ -120,7 +119,7 @@ private:
     Status Failure(const Outcome& outcome);
 
     CurlDriver driver_;
-    Handle handle_{nullptr, curl_easy_cleanup};
+    EasyHandle handle_;
     std::string server_;
     std::string serverName_; // "127.0.0.1, porta 21", for a connection that could not be made
     std::string folder_ = "/";
@@ -206,13 +205,13 @@ void CurlFtpSession::Prepare(const std::string& url) {
     CURL* h = handle_.get();
     lastReply_.clear();
     errorText_[0] = '\0';
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(h, CURLOPT_APPEND, 0L);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Discard);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+    Curl().easy_setopt(h, CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(h, CURLOPT_NOBODY, 1L);
+    Curl().easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    Curl().easy_setopt(h, CURLOPT_APPEND, 0L);
+    Curl().easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+    Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &Discard);
+    Curl().easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
 }
 
 // A transfer cut short by the wait closed its connection: the session is over.
@@ -252,27 +251,27 @@ Status CurlFtpSession::Failure(const Outcome& outcome) {
 
 Status CurlFtpSession::Connect(const FtpLogin& login) {
     Disconnect();
-    handle_.reset(curl_easy_init());
+    handle_.reset(Curl().easy_init());
     if (!handle_)
         return CurlStatus(CURLE_FAILED_INIT);
     CURL* h = handle_.get();
     server_ = "ftp://" + login.host + ":" + std::to_string(login.port);
     serverName_ = login.host + ", porta " + std::to_string(login.port);
     folder_ = "/";
-    curl_easy_setopt(h, CURLOPT_USERNAME, login.user.c_str());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, login.password.c_str());
-    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
-    curl_easy_setopt(h, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
-    curl_easy_setopt(h, CURLOPT_PROXY, "");
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+    Curl().easy_setopt(h, CURLOPT_USERNAME, login.user.c_str());
+    Curl().easy_setopt(h, CURLOPT_PASSWORD, login.password.c_str());
+    Curl().easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    Curl().easy_setopt(h, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+    Curl().easy_setopt(h, CURLOPT_PROXY, "");
+    Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
+    Curl().easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
     driver_.Bound(h);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlFtpSession::OnReply);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText_);
-    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtpSession::OnCloseSocket);
-    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this);
+    Curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, &CurlFtpSession::OnReply);
+    Curl().easy_setopt(h, CURLOPT_HEADERDATA, this);
+    Curl().easy_setopt(h, CURLOPT_ERRORBUFFER, errorText_);
+    Curl().easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtpSession::OnCloseSocket);
+    Curl().easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this);
     heard_ = 0;
     Prepare(server_ + "/");
     const Outcome outcome = Perform();
@@ -306,7 +305,7 @@ Result<std::int64_t> CurlFtpSession::Size(const std::string& name) {
     if (!Succeeded(outcome))
         return Failure(outcome);
     curl_off_t length = -1;
-    if (curl_easy_getinfo(handle_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+    if (Curl().easy_getinfo(handle_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
         return std::int64_t{-1};
     return std::int64_t{length};
 }
@@ -316,20 +315,20 @@ Result<RemoteFile> CurlFtpSession::Describe(const std::string& name) {
         return CurlStatus(CURLE_COULDNT_CONNECT);
     CURL* h = handle_.get();
     Prepare(server_ + folder_ + Escape(name, false));
-    curl_easy_setopt(h, CURLOPT_FILETIME, 1L);
+    Curl().easy_setopt(h, CURLOPT_FILETIME, 1L);
     const Outcome outcome = Perform();
     if (handle_)
-        curl_easy_setopt(h, CURLOPT_FILETIME, 0L);
+        Curl().easy_setopt(h, CURLOPT_FILETIME, 0L);
     if (outcome.ending == Ending::Finished && outcome.code == CURLE_REMOTE_FILE_NOT_FOUND)
         return RemoteFile{};
     if (!Succeeded(outcome))
         return Failure(outcome);
     RemoteFile file;
     curl_off_t value = -1;
-    if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &value) == CURLE_OK)
+    if (Curl().easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &value) == CURLE_OK)
         file.size = value;
     value = -1;
-    if (curl_easy_getinfo(h, CURLINFO_FILETIME_T, &value) == CURLE_OK)
+    if (Curl().easy_getinfo(h, CURLINFO_FILETIME_T, &value) == CURLE_OK)
         file.modified = value;
     return file;
 }
@@ -356,20 +355,20 @@ Status CurlFtpSession::Receive(const std::string& name, std::int64_t from, const
     download.progress = &progress;
     CURL* h = handle_.get();
     Prepare(server_ + folder_ + Escape(name, false));
-    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(h, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(from));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlFtpSession::OnData);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &download);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CurlFtpSession::OnProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &download);
+    Curl().easy_setopt(h, CURLOPT_NOBODY, 0L);
+    Curl().easy_setopt(h, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(from));
+    Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &CurlFtpSession::OnData);
+    Curl().easy_setopt(h, CURLOPT_WRITEDATA, &download);
+    Curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    Curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CurlFtpSession::OnProgress);
+    Curl().easy_setopt(h, CURLOPT_XFERINFODATA, &download);
     download_ = &download;
     const Outcome outcome = Perform();
     download_ = nullptr;
     if (handle_) {
-        curl_easy_setopt(h, CURLOPT_RESUME_FROM_LARGE, curl_off_t{0});
-        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Discard);
+        Curl().easy_setopt(h, CURLOPT_RESUME_FROM_LARGE, curl_off_t{0});
+        Curl().easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+        Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &Discard);
     }
     if (download.aborted)
         return CurlStatus(CURLE_ABORTED_BY_CALLBACK);
@@ -390,16 +389,16 @@ Status CurlFtpSession::Append(const std::string& hostPath, const std::string& na
     const auto bytes = std::filesystem::file_size(hostPath, sizeError);
     CURL* h = handle_.get();
     Prepare(server_ + folder_ + Escape(name, false));
-    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_APPEND, 1L);
+    Curl().easy_setopt(h, CURLOPT_NOBODY, 0L);
+    Curl().easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    Curl().easy_setopt(h, CURLOPT_APPEND, 1L);
     Upload upload{in.get(), driver_};
-    curl_easy_setopt(h, CURLOPT_READFUNCTION, &ReadFrom);
-    curl_easy_setopt(h, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, sizeError ? curl_off_t{-1} : static_cast<curl_off_t>(bytes));
+    Curl().easy_setopt(h, CURLOPT_READFUNCTION, &ReadFrom);
+    Curl().easy_setopt(h, CURLOPT_READDATA, &upload);
+    Curl().easy_setopt(h, CURLOPT_INFILESIZE_LARGE, sizeError ? curl_off_t{-1} : static_cast<curl_off_t>(bytes));
     const Outcome outcome = Perform();
     if (handle_)
-        curl_easy_setopt(h, CURLOPT_READDATA, nullptr);
+        Curl().easy_setopt(h, CURLOPT_READDATA, nullptr);
     return Succeeded(outcome) ? Status::Ok() : Failure(outcome);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/curl/curl_driver.h"
 #include "platform/curl/curl_errors.h"
+#include "platform/curl/curl_library.h"
 
 #include <memory>
 
@@ -42,21 +43,21 @@ Result<std::string> CurlHttp::GetShort(const std::string& url, const NetworkWait
 }
 
 Result<std::string> CurlHttp::Fetch(const std::string& url, const NetworkWait& wait, std::size_t largest) {
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
+    EasyHandle handle(Curl().easy_init());
     if (!handle)
         return CurlStatus(CURLE_FAILED_INIT);
     CurlDriver driver(wait);
     Reception reception{{}, driver, largest};
     CURL* h = handle.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(h, CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    Curl().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     driver.Bound(h);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &reception);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, NoteHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &driver);
+    Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
+    Curl().easy_setopt(h, CURLOPT_WRITEDATA, &reception);
+    Curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, NoteHeader);
+    Curl().easy_setopt(h, CURLOPT_HEADERDATA, &driver);
     const Outcome outcome = driver.Perform(h);
     switch (outcome.ending) {
     case Ending::Stopped:
@@ -71,7 +72,7 @@ Result<std::string> CurlHttp::Fetch(const std::string& url, const NetworkWait& w
         return TooLong(largest);
     if (outcome.code == CURLE_HTTP_RETURNED_ERROR) {
         long status = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
         return Status::Error(ErrorKind::Protocol, "A página respondeu com o erro HTTP " + std::to_string(status));
     }
     if (outcome.code != CURLE_OK)

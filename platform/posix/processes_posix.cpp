@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +22,7 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Reads a small file of one process's folder with three system calls and no buffering: a pass
-// over /proc reads one for every process, and a wait makes a pass every second.
+// Reads a small file of one process's folder with three system calls and no buffering.
 std::string ReadSmall(int procFolder, const std::string& path) {
     const int fd = ::openat(procFolder, path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -41,13 +41,22 @@ struct StatLine {
     char state = '?';
 };
 
-StatLine ReadStat(int procFolder, const std::string& pid) {
-    const std::string stat = ReadSmall(procFolder, pid + "/stat");
+StatLine ParseStat(std::string_view stat) {
     const auto open = stat.find('(');
     const auto close = stat.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open)
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
         return {};
-    return {stat.substr(open + 1, close - open - 1), close + 2 < stat.size() ? stat[close + 2] : '?'};
+    return {std::string(stat.substr(open + 1, close - open - 1)), close + 2 < stat.size() ? stat[close + 2] : '?'};
+}
+
+bool IsProcessNumber(const char* name) {
+    if (!*name)
+        return false;
+    for (; *name; ++name) {
+        if (!std::isdigit(static_cast<unsigned char>(*name)))
+            return false;
+    }
+    return true;
 }
 
 // The kernel cuts the name to 15 characters; the full one comes from the command line.
@@ -136,15 +145,17 @@ std::vector<ProcessEntry> PosixProcesses::SnapshotWithIds() {
     if (!proc)
         return entries;
     const int procFolder = ::dirfd(proc);
+    const std::lock_guard lock(statFilesInUse_);
     while (const dirent* entry = ::readdir(proc)) {
-        const std::string pid = entry->d_name;
-        if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c); }))
+        if (!IsProcessNumber(entry->d_name))
             continue;
-        const StatLine stat = ReadStat(procFolder, pid);
+        char line[ProcessStatFiles::kLineStart];
+        const StatLine stat = ParseStat(statFiles_.Read(procFolder, entry->d_name, line));
         if (stat.state == 'Z' || stat.name.empty())
             continue;
-        entries.push_back({FullName(procFolder, pid, stat.name), std::stol(pid)});
+        entries.push_back({FullName(procFolder, entry->d_name, stat.name), std::stol(entry->d_name)});
     }
+    statFiles_.EndPass();
     ::closedir(proc);
     return entries;
 }

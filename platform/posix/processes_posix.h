@@ -1,7 +1,10 @@
 #pragma once
 #include "platform/files.h"
+#include "platform/posix/process_stat_files.h"
 #include "platform/processes.h"
 #include "platform/settings.h"
+
+#include <mutex>
 
 namespace olv::platform::posix {
 
@@ -29,6 +32,8 @@ private:
 
     std::map<std::string, std::string> tools_;
     Files& files_;
+    std::mutex statFilesInUse_;
+    ProcessStatFiles statFiles_;
 };
 
 // Splits a command line into arguments the way Windows programs do: blanks separate,
