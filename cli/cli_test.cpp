@@ -319,6 +319,21 @@ TEST_F(UnattendedTest, ARunOnAnInstallationInUseEndsWithStatusFive) {
     EXPECT_TRUE(Saved("C:\\OLVAXEN\\tmp").empty());
 }
 
+// libcurl is opened by the first transfer, not at start: a system where it lacks what the
+// program calls still runs, and each transfer fails with a line that says it could not start.
+TEST_F(UnattendedTest, WithoutAUsableLibcurlEveryTransferSaysItCouldNotStart) {
+    test::FtpServer server;
+    UseServer(server);
+    ::setenv("LD_LIBRARY_PATH", OLV_BINARY_DIR "/without_curl", 1);
+    const Result r = Run(WithSettings() + "--desmarcar Todos --estacao --reinstalar --mesmo-assim");
+    ::unsetenv("LD_LIBRARY_PATH");
+    EXPECT_EQ(r.status, 3) << r.output;
+    EXPECT_NE(r.output.find("Não foi possível iniciar a comunicação"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\n*** finora.zip Não Concluído\n"), std::string::npos) << r.output;
+    for (const auto& command : server.Commands())
+        EXPECT_NE(command.rfind("RETR", 0), 0u) << command; // nothing was asked of the server
+}
+
 // The maintenance actions that write what a run writes wait for no one: while another run
 // holds the installation each is refused with the line naming it, and writes nothing.
 TEST_F(UnattendedTest, WritingButtonsAreRefusedWhileAnotherRunHoldsTheInstallation) {
