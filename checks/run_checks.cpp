@@ -10,7 +10,6 @@
 #include "transfer/transfer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 
 namespace olv::checks {
@@ -136,9 +135,8 @@ Status TryWriting(platform::Files& files, const std::string& folder, const std::
 // A probe is written as every file of the run is, durably, and the disk's flush may take a tenth
 // of a second or more: the window's events go on meanwhile.
 Status BesideEvents(model::RunContext& run, const std::function<Status()>& probe) {
-    constexpr std::chrono::milliseconds kPumpInterval{50};
     Status result;
-    transfer::WhilePumping([&] { result = probe(); }, kPumpInterval, [&run] { run.ProcessMessages(); });
+    transfer::BesideEvents(run, [&] { result = probe(); });
     return result;
 }
 

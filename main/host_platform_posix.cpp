@@ -52,8 +52,7 @@ private:
 // that an archive of 8,537 entries took to open. TZ naming the file the default names gives the
 // same zone, read once; programs started from here inherit it, with the same meaning.
 void PrepareProcess() {
-    if (!std::getenv("TZ"))
-        ::setenv("TZ", ":/etc/localtime", 0);
+    ::setenv("TZ", ":/etc/localtime", 0); // a TZ already set is kept
 }
 
 std::unique_ptr<HostPlatform> MakeHostPlatform(const Settings& settings) {

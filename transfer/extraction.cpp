@@ -123,10 +123,10 @@ size_t Extraction::Run(const std::string& archivePath) {
         // Stopping it waits for a write-out under way, which a busy disk can hold for a third of
         // a second.
         if (writeOut)
-            WhilePumping([&] { writeOut.reset(); }, kPumpInterval, [this] { run_.ProcessMessages(); });
+            BesideEvents(run_, [&] { writeOut.reset(); });
     }
     if (options_.safeReplace)
-        WhilePumping([&] { Publish(planned.jobs); }, kPumpInterval, [this] { run_.ProcessMessages(); });
+        BesideEvents(run_, [&] { Publish(planned.jobs); });
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entryErrors_[i])
             Fail(entries[i].name, *entryErrors_[i]);

@@ -72,6 +72,11 @@ std::vector<Status> ExtractOnWorkers(const std::vector<platform::ZipArchive*>& h
     return shared.TakeOutcomes();
 }
 
+void BesideEvents(model::RunContext& run, const std::function<void()>& work) {
+    constexpr std::chrono::milliseconds kPumpInterval{50};
+    WhilePumping(work, kPumpInterval, [&run] { run.ProcessMessages(); });
+}
+
 void WhilePumping(const std::function<void()>& work, std::chrono::milliseconds interval,
                   const std::function<void()>& pump) {
     // Events that came before the work (a stop among them) are seen before it starts.

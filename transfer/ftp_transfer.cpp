@@ -174,9 +174,8 @@ Status Fetch(model::RunContext& run, std::unique_ptr<platform::FtpSession>& sess
 // The package reaches the disk before it takes its name, and the older file it replaces is
 // removed: both wait on the disk, for long on a busy one, so they run beside the window's events.
 Status CommitBesideEvents(model::RunContext& run, Arriving& arriving) {
-    constexpr std::chrono::milliseconds kPumpInterval{50};
     Status committed;
-    WhilePumping([&] { committed = arriving.Commit(); }, kPumpInterval, [&run] { run.ProcessMessages(); });
+    BesideEvents(run, [&] { committed = arriving.Commit(); });
     return committed;
 }
 
