@@ -143,7 +143,10 @@ std::string SaveDiagnosticBundle(model::RunContext& run, const std::string& inst
     MakeFolders(files, installRoot, kLogFolder);
     const std::string name = BundleName(run);
     const std::string path = installRoot + kLogFolder + name;
-    if (Status written = files.WriteFile(path, DiagnosticBundle(run, installRoot)); !written) {
+    const std::string bundle = DiagnosticBundle(run, installRoot);
+    Status written;
+    run.BesideEvents([&] { written = files.WriteFile(path, bundle); });
+    if (!written) {
         run.Log("*** Não gravei o pacote de diagnóstico em " + path + ": " + written.message);
         return "";
     }

@@ -5,7 +5,6 @@
 #include "install/packages.h"
 #include "install/run_lock.h"
 #include "text/outside.h"
-#include "transfer/extraction_workers.h"
 #include "transfer/site_copy.h"
 #include "transfer/transfer.h"
 
@@ -136,7 +135,7 @@ Status TryWriting(platform::Files& files, const std::string& folder, const std::
 // of a second or more: the window's events go on meanwhile.
 Status BesideEvents(model::RunContext& run, const std::function<Status()>& probe) {
     Status result;
-    transfer::BesideEvents(run, [&] { result = probe(); });
+    run.BesideEvents([&] { result = probe(); });
     return result;
 }
 

@@ -58,8 +58,10 @@ Status WriteFromTemplate(model::RunContext& run, const std::string& folder, cons
     auto& clock = run.Os().clock;
     values["carimbo"] = model::DateTimeText(clock.Now(), clock.Locale());
     // A file that appeared meanwhile is kept too; a full disk leaves no cut file behind, which a
-    // later run would take for the site's own.
-    const Status written = files.WriteNewFile(target, FileBytes(RenderTemplate(text, values)));
+    // later run would take for the site's own. Written durably, beside the window's events.
+    const std::string bytes = FileBytes(RenderTemplate(text, values));
+    Status written;
+    run.BesideEvents([&] { written = files.WriteNewFile(target, bytes); });
     if (!written)
         return written;
     run.Log("Criado " + target);

@@ -64,11 +64,18 @@ bool WriteCurrentUserDictionary(platform::Registry& registry, const std::string&
 bool RegisterDataSource(model::RunContext& context, const std::string& dictionary) {
     const bool found = context.Os().files.FileExists(dictionary);
     const std::string folder = ToolFolder(context.Os().files);
-    if (!WriteCurrentUserDictionary(context.Os().registry, dictionary))
+    // Both write to the disk (the registry durably, odbc.ini rewritten whole), which a busy disk
+    // holds for a third of a second: beside the window's events.
+    bool written = false;
+    context.BesideEvents([&] {
+        written = WriteCurrentUserDictionary(context.Os().registry, dictionary);
+        // Started and not waited for; its outcome shows in what "Ler" reads afterwards. On this host
+        // the action is carried out at once, and a driver it cannot reach is no program that failed
+        // to start.
+        (void)context.Os().odbcInstaller.StartConfigurationTool(ConfigDsnParameters(dictionary), folder);
+    });
+    if (!written)
         context.Log("Falha ao registrar no HKEY_CURRENT_USER DTVDAT");
-    // Started and not waited for; its outcome shows in what "Ler" reads afterwards. On this host the
-    // action is carried out at once, and a driver it cannot reach is no program that failed to start.
-    (void)context.Os().odbcInstaller.StartConfigurationTool(ConfigDsnParameters(dictionary), folder);
     return found;
 }
 

@@ -47,7 +47,10 @@ LogOutcome SaveAndUpload(model::InstallView& form) {
 
 std::string SaveRunLog(model::InstallView& form) {
     const std::string path = form.InstallRoot() + kLogFolder + LogFileName(form.Os().clock.Now());
-    if (Status saved = form.Os().files.WriteFile(path, form.History().SavedText()); !saved) {
+    const std::string text = form.History().SavedText();
+    Status saved;
+    form.BesideEvents([&] { saved = form.Os().files.WriteFile(path, text); });
+    if (!saved) {
         // The log stays in the window, and this line says why.
         form.Log("*** Não salvei o log em " + path + ": " + saved.message);
         return "";

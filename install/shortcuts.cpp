@@ -50,7 +50,7 @@ void SupportShortcutStep(InstallView& form) {
     link.iconIndex = 0;
     const auto place = tools::PlaceInSpecialFolder(form.Config(), tools::kDesktop, std::string(kSupportName) + ".lnk");
     // Only a shortcut that was written is announced.
-    if (Status saved = tools::SaveShellLink(form.Os().files, link, place); saved)
+    if (Status saved = tools::SaveShellLink(form, link, place); saved)
         form.Log("Criei icone Chamar suporte.");
     else
         tools::LogShortcutFailure(form, link, place, saved.message);

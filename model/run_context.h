@@ -6,8 +6,11 @@
 #include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
+#include "platform/while_pumping.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -101,6 +104,12 @@ public:
     // there is nothing to paint.
     virtual void PintaPalavras() { ProcessMessages(); }
     void ProcessMessages() { host_.ProcessMessages(); }
+    // Runs `work` on another thread while this one lets pending events run every 50 ms: for the
+    // run's waits on the disk, which a busy disk stretches to a third of a second. `work` writes
+    // no log line: the window reads the log meanwhile.
+    void BesideEvents(const std::function<void()>& work) {
+        platform::WhilePumping(work, std::chrono::milliseconds(50), [this] { ProcessMessages(); });
+    }
     // A pause that keeps the front end alive. Tests shorten every pause through passMilliseconds.
     void Pause(int ms) { host_.Pause(static_cast<int>(static_cast<long long>(ms) * passMilliseconds / 1000)); }
     // Set when the user closes the window during a run and confirms: the work stops at its next step.

@@ -121,6 +121,10 @@ private:
 
 // Makes the names given in the host folder `hostFolder` so far last through a power cut.
 Status FlushFolder(const std::string& hostFolder);
+// FlushFolder for each of `hostFolders` at once: the disk takes flushes that come together as
+// one, where one after the other each waits behind whatever else the machine writes. The
+// outcome of each, in order.
+std::vector<Status> FlushFolders(const std::vector<std::string>& hostFolders);
 
 // Every temporary file ends so, which tells them from the files of anyone else.
 inline constexpr const char kTemporarySuffix[] = ".olv-temp";

@@ -136,7 +136,10 @@ void FillFromSiteFile(model::RunContext& run, StationFields& fields) {
 
 void WriteSiteFile(model::RunContext& run, const std::string& root, const SiteDescription& site) {
     const std::string path = root + kSiteFile;
-    if (Status written = run.Os().files.WriteFile(path, SiteFileText(site)); !written)
+    const std::string text = SiteFileText(site);
+    Status written;
+    run.BesideEvents([&] { written = run.Os().files.WriteFile(path, text); });
+    if (!written)
         run.Log("Arquivo do site não gravado em " + path + ": " + text::SingleLine(written.message));
 }
 

@@ -13,13 +13,15 @@ LinkPlace PlaceInSpecialFolder(const Settings& settings, int csidl, const std::s
     return place;
 }
 
-Status SaveShellLink(platform::Files& files, const ShellLink& link, const LinkPlace& place) {
+Status SaveShellLink(model::RunContext& run, const ShellLink& link, const LinkPlace& place) {
     if (place.folder.empty())
         return Status::Error(ErrorKind::NotFound, text::kPathNotFound);
     std::string bytes;
     if (Status built = BuildShellLink(link, bytes); !built)
         return built;
-    return files.WriteFile(place.file, bytes);
+    Status saved;
+    run.BesideEvents([&] { saved = run.Os().files.WriteFile(place.file, bytes); });
+    return saved;
 }
 
 void LogShortcutFailure(model::RunContext& run, const ShellLink& link, const LinkPlace& place,
@@ -38,7 +40,7 @@ void CriaShortCut(model::RunContext& run, const std::string& aNome, const std::s
     link.relativePath = RelativeLinkPath(place.folder, aFileName);
     // A link that could not be written is reported like one that could not be built: no
     // shortcut must go unnoticed.
-    if (Status saved = SaveShellLink(run.Os().files, link, place); !saved)
+    if (Status saved = SaveShellLink(run, link, place); !saved)
         LogShortcutFailure(run, link, place, saved.message);
 }
 

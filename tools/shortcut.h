@@ -20,7 +20,7 @@ LinkPlace PlaceInSpecialFolder(const Settings& settings, int csidl, const std::s
 
 // Writes the link file, replacing a file of that name. Without a folder the link would
 // land in the root of the current drive, so it is not written.
-Status SaveShellLink(platform::Files& files, const ShellLink& link, const LinkPlace& place);
+Status SaveShellLink(model::RunContext& run, const ShellLink& link, const LinkPlace& place);
 
 // The line that reports a shortcut that could not be made.
 void LogShortcutFailure(model::RunContext& run, const ShellLink& link, const LinkPlace& place,

@@ -13,7 +13,10 @@ void TestWritePermissions(model::RunContext& run, const std::string& letter, con
     for (const auto& folder : folders) {
         const std::string path = letter + folder + "permis" + std::to_string(run.Os().clock.Now().millisecond) + ".txt";
         // The text goes in the system's 8-bit code page, as the ERP's programs write.
-        const Status written = files.WriteFile(path, text::Utf8ToCp1252("Teste de permissao gravar em " + path));
+        const std::string bytes = text::Utf8ToCp1252("Teste de permissao gravar em " + path);
+        // Written durably, which a busy disk or a share holds long: beside the window's events.
+        Status written;
+        run.BesideEvents([&] { written = files.WriteFile(path, bytes); });
         if (written)
             run.Log("Consegui gravar : " + path + " Permissões=Ok ");
         else

@@ -1,4 +1,5 @@
 // Zip extraction into the installation's folders.
+#include "platform/while_pumping.h"
 #include "text/outside.h"
 #include "transfer/destination.h"
 #include "transfer/entry_path.h"
@@ -70,7 +71,7 @@ private:
     std::vector<std::unique_ptr<platform::ZipArchive>>
     MoreHandles(platform::ZipArchive& archive, const std::string& archivePath, const std::vector<FileJob>& jobs);
     void Publish(const std::vector<FileJob>& jobs);
-    void Advance(std::uint64_t position);
+    void Advance(std::uint64_t written);
     bool Fits(const std::vector<platform::ZipEntry>& entries);
     // Names and messages come from the archive and the libraries: one line each in the box.
     void Fail(const std::string& what, const std::string& message) {
@@ -87,7 +88,6 @@ private:
     unsigned workers_ = 1;                                // that wrote the files, on as many distinct names
     std::uint64_t total_ = 0;
     std::uint64_t done_ = 0;
-    std::chrono::steady_clock::time_point nextPump_;
     std::atomic<bool> stopped_{false}; // a stop was asked while the planning ran
 };
 
@@ -96,19 +96,18 @@ size_t Extraction::Run(const std::string& archivePath) {
     size_t count = 0;
     // Reading the directory, making the folders and reading the local headers again take long
     // for a large package: beside the window's events, and a stop asked meanwhile ends it.
-    WhilePumping([&] { count = PlanAll(archivePath, planned); }, kPumpInterval,
-                 [this] {
-                     run_.ProcessMessages();
-                     if (run_.Abandoning())
-                         stopped_ = true;
-                 });
+    platform::WhilePumping([&] { count = PlanAll(archivePath, planned); }, kPumpInterval,
+                           [this] {
+                               run_.ProcessMessages();
+                               if (run_.Abandoning())
+                                   stopped_ = true;
+                           });
     if (run_.Abandoning())
         return 0;
     if (!planned.archive)
         return count;
     platform::ZipArchive& archive = *planned.archive;
     const auto& entries = archive.Entries();
-    nextPump_ = run_.Os().clock.Steady() + kPumpInterval;
     // The gauge counts the entries that write nothing (folders, refused ones) as done.
     done_ = total_;
     for (const FileJob& job : planned.jobs)
@@ -123,10 +122,10 @@ size_t Extraction::Run(const std::string& archivePath) {
         // Stopping it waits for a write-out under way, which a busy disk can hold for a third of
         // a second.
         if (writeOut)
-            BesideEvents(run_, [&] { writeOut.reset(); });
+            run_.BesideEvents([&] { writeOut.reset(); });
     }
     if (options_.safeReplace)
-        BesideEvents(run_, [&] { Publish(planned.jobs); });
+        run_.BesideEvents([&] { Publish(planned.jobs); });
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entryErrors_[i])
             Fail(entries[i].name, *entryErrors_[i]);
@@ -190,19 +189,10 @@ std::vector<FileJob> Extraction::Plan(const std::vector<platform::ZipEntry>& ent
     return jobs;
 }
 
+// Even one worker writes beside the window's events: creating a file waits on the disk, for a
+// tenth of a second or more on a busy one.
 void Extraction::Write(platform::ZipArchive& archive, const std::vector<FileJob>& jobs,
                        const std::vector<std::unique_ptr<platform::ZipArchive>>& more) {
-    if (more.empty()) {
-        for (const FileJob& job : jobs) {
-            Status written = archive.Extract(job.index, job.hostFolder, job.fileName,
-                                             [this](std::uint64_t position) { Advance(position); });
-            if (!written)
-                FailEntry(job.index, written.message);
-            done_ += archive.Entries()[job.index].size;
-            Advance(0);
-        }
-        return;
-    }
     workers_ = static_cast<unsigned>(more.size() + 1);
     std::vector<platform::ZipArchive*> handles{&archive};
     for (const auto& handle : more)
@@ -243,12 +233,19 @@ void Extraction::Publish(const std::vector<FileJob>& jobs) {
         if (!published)
             FailEntry(index, published.message);
     }
-    std::set<std::string> flushed;
+    std::set<std::string> seen;
+    std::vector<std::string> folders;
+    std::vector<std::size_t> firstEntries; // of each folder, which a failure lands on
     for (const FileJob& job : jobs) {
-        if (entryErrors_[job.index] || !flushed.insert(job.hostFolder).second)
+        if (entryErrors_[job.index] || !seen.insert(job.hostFolder).second)
             continue;
-        if (Status synced = platform::FlushFolder(job.hostFolder); !synced)
-            FailEntry(job.index, synced.message);
+        folders.push_back(job.hostFolder);
+        firstEntries.push_back(job.index);
+    }
+    const auto flushed = platform::FlushFolders(folders);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (!flushed[i])
+            FailEntry(firstEntries[i], flushed[i].message);
     }
 }
 
@@ -264,16 +261,13 @@ bool Extraction::Fits(const std::vector<platform::ZipEntry>& entries) {
     return false;
 }
 
-// The gauge follows the whole archive's bytes in per cent; the window's events run now and then.
-void Extraction::Advance(std::uint64_t position) {
-    const std::uint64_t at = done_ + position;
+// The gauge follows the whole archive's bytes in per cent, and the window's events run: every
+// kPumpInterval while the workers write.
+void Extraction::Advance(std::uint64_t written) {
+    const std::uint64_t at = done_ + written;
     const std::uint64_t percent = total_ == 0 ? 0 : std::min<std::uint64_t>(at * 100 / total_, 100);
     run_.Progress().ExtractionPercent(static_cast<int>(percent));
-    const auto now = run_.Os().clock.Steady();
-    if (now >= nextPump_) {
-        nextPump_ = now + kPumpInterval;
-        run_.ProcessMessages();
-    }
+    run_.ProcessMessages();
 }
 
 void Extraction::ReportErrors(const std::string& arq_zip) const {

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace olv::transfer {
 namespace {
@@ -203,7 +206,6 @@ TEST_F(DescompactarTest, PackagesMadeByTheZipCommand) {
     EXPECT_TRUE(fs::is_directory(sandbox.drives.Host("C:\\OLVAXEN\\vazia")));
     ASSERT_FALSE(gauge.empty());
     EXPECT_TRUE(std::is_sorted(gauge.begin(), gauge.end()));
-    EXPECT_GT(gauge.size(), 2u);
     EXPECT_EQ(gauge.back(), 100);
 }
 
@@ -357,6 +359,83 @@ struct FormWithZip {
     platform::Platform services;
     app::TForm1 form;
 };
+
+// A zip reader whose writing of an entry stops half way until the window has turned `turns`
+// times more, or ten seconds have gone by: whether the window turned while a file was written.
+class HalfWayZip : public platform::Zip {
+public:
+    HalfWayZip(platform::Zip& real, const std::atomic<int>& turns) : real_(real), turns_(turns) {}
+    Result<std::unique_ptr<platform::ZipArchive>> Open(const std::string& hostPath) override {
+        auto opened = real_.Open(hostPath);
+        if (!opened)
+            return opened.AsStatus();
+        return std::unique_ptr<platform::ZipArchive>(new Archive(std::move(opened.Value()), *this));
+    }
+    std::atomic<bool> turnedWhileWriting{false};
+
+private:
+    class Archive : public platform::ZipArchive {
+    public:
+        Archive(std::unique_ptr<platform::ZipArchive> real, HalfWayZip& zip) : real_(std::move(real)), zip_(zip) {}
+        const std::vector<platform::ZipEntry>& Entries() const override { return real_->Entries(); }
+        bool ExtractsInAnyOrder() override { return real_->ExtractsInAnyOrder(); }
+        Status Extract(std::size_t index, const std::string& hostFolder, const std::string& fileName,
+                       const platform::ZipProgress& progress) override {
+            bool waited = false;
+            const std::uint64_t half = Entries()[index].size / 2;
+            return real_->Extract(index, hostFolder, fileName, [&](std::uint64_t written) {
+                progress(written);
+                if (waited || written < half)
+                    return;
+                waited = true;
+                const int from = zip_.turns_;
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (zip_.turns_ < from + 3 && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                zip_.turnedWhileWriting = zip_.turns_ >= from + 3;
+            });
+        }
+
+    private:
+        std::unique_ptr<platform::ZipArchive> real_;
+        HalfWayZip& zip_;
+    };
+
+    platform::Zip& real_;
+    const std::atomic<int>& turns_;
+};
+
+// However few the workers, the window's events go on while a file is written (creating one may
+// wait on a busy disk), and the gauge shows the bytes written so far.
+TEST_F(DescompactarTest, TheWindowTurnsWhileAFileIsWritten) {
+    const std::string big(1 << 20, 'g');
+    Archive({{"grande.bin", big}});
+    struct TurningHost : test::RecordingHost {
+        std::atomic<int> turns{0};
+        void ProcessMessages() override { ++turns; }
+    } host;
+    HalfWayZip zip(sandbox.os->Services().zip, host.turns);
+    platform::Platform services = FormWithZip::With(sandbox.os->Services(), zip);
+    app::TForm1 form(model::Services{services, host, sandbox.drives.settings});
+    std::vector<std::int64_t> gauge;
+    struct GaugeRecorder : model::ControlObserver {
+        const model::Gauge* watched;
+        std::vector<std::int64_t>* values;
+        void ControlChanged(const model::Control& c) override {
+            if (&c == watched)
+                values->push_back(watched->Progress());
+        }
+    } recorder;
+    recorder.watched = &form.Gauge3;
+    recorder.values = &gauge;
+    form.SetObserver(&recorder);
+    Descompactar(form, kArchive, "C:\\destino", ExtractionOptions{0, 1});
+    form.SetObserver(nullptr);
+    EXPECT_TRUE(zip.turnedWhileWriting);
+    EXPECT_TRUE(std::any_of(gauge.begin(), gauge.end(), [](std::int64_t at) { return at >= 50 && at < 100; }))
+        << ::testing::PrintToString(gauge);
+    EXPECT_EQ(sandbox.drives.ReadFile("C:\\destino\\grande.bin"), big);
+}
 
 // A mixed package: stored and deflated entries, nested folders, an empty file, an entry that
 // would leave the destination and a damaged one, among enough files for two workers to share.

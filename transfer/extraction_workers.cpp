@@ -72,36 +72,6 @@ std::vector<Status> ExtractOnWorkers(const std::vector<platform::ZipArchive*>& h
     return shared.TakeOutcomes();
 }
 
-void BesideEvents(model::RunContext& run, const std::function<void()>& work) {
-    constexpr std::chrono::milliseconds kPumpInterval{50};
-    WhilePumping(work, kPumpInterval, [&run] { run.ProcessMessages(); });
-}
-
-void WhilePumping(const std::function<void()>& work, std::chrono::milliseconds interval,
-                  const std::function<void()>& pump) {
-    // Events that came before the work (a stop among them) are seen before it starts.
-    pump();
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    std::thread worker([&] {
-        work();
-        std::lock_guard lock(mutex);
-        done = true;
-        ended.notify_all();
-    });
-    for (;;) {
-        std::unique_lock lock(mutex);
-        if (ended.wait_for(lock, interval, [&] { return done; }))
-            break;
-        lock.unlock();
-        pump();
-    }
-    worker.join();
-    // What follows may wait a whole interval before its own first pump: the clock starts here.
-    pump();
-}
-
 Periodically::Periodically(std::function<void()> work, std::chrono::milliseconds interval)
     : work_(std::move(work)), interval_(interval), thread_([this] {
           std::unique_lock lock(mutex_);

@@ -1,7 +1,6 @@
 #pragma once
 // The file entries of one archive extracted on several threads, each through a handle of its
 // own, while the calling thread keeps the window alive.
-#include "model/run_context.h"
 #include "platform/zip.h"
 
 #include <chrono>
@@ -31,14 +30,6 @@ using WorkerPump = std::function<void(std::uint64_t written)>;
 std::vector<Status> ExtractOnWorkers(const std::vector<platform::ZipArchive*>& handles,
                                      const std::vector<FileJob>& jobs, std::chrono::milliseconds interval,
                                      const WorkerPump& pump);
-
-// Runs `work` on another thread while the calling thread calls `pump` once before it starts,
-// then at least every `interval`, and once when it has ended: for waits on the disk that may be long.
-void WhilePumping(const std::function<void()>& work, std::chrono::milliseconds interval,
-                  const std::function<void()>& pump);
-
-// WhilePumping with the window's events as the pump, every 50 ms: for the run's waits on the disk.
-void BesideEvents(model::RunContext& run, const std::function<void()>& work);
 
 // Runs `work` on a thread of its own every `interval` for as long as the object lives.
 class Periodically {

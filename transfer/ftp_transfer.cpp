@@ -171,11 +171,16 @@ Status Fetch(model::RunContext& run, std::unique_ptr<platform::FtpSession>& sess
     return got;
 }
 
-// The package reaches the disk before it takes its name, and the older file it replaces is
-// removed: both wait on the disk, for long on a busy one, so they run beside the window's events.
-Status CommitBesideEvents(model::RunContext& run, Arriving& arriving) {
+// The package reaches the disk before it takes its name, the older file it replaces is removed,
+// and then what vouches for it is noted for the workstations: each waits on the disk, for long on
+// a busy one, so they run beside the window's events.
+Status CommitBesideEvents(model::RunContext& run, Arriving& arriving, const std::function<void()>& note) {
     Status committed;
-    BesideEvents(run, [&] { committed = arriving.Commit(); });
+    run.BesideEvents([&] {
+        committed = arriving.Commit();
+        if (committed)
+            note();
+    });
     return committed;
 }
 
@@ -211,12 +216,14 @@ bool Download(model::RunContext& run, std::unique_ptr<platform::FtpSession>& ses
         run.Log("*** Pacote corrompido: " + nome_arquivo + " (SHA-256 diferente do servidor)");
         return false;
     }
-    if (Status committed = CommitBesideEvents(run, arriving); !committed)
+    const auto note = [&] {
+        if (expected->sum)
+            KeepCheckedSum(run, pasta_local, nome_arquivo, *expected->sum);
+        else
+            KeepMakerStamp(run, pasta_local, nome_arquivo, remote);
+    };
+    if (Status committed = CommitBesideEvents(run, arriving, note); !committed)
         return failed(committed);
-    if (expected->sum)
-        KeepCheckedSum(run, pasta_local, nome_arquivo, *expected->sum);
-    else
-        KeepMakerStamp(run, pasta_local, nome_arquivo, remote);
     return true;
 }
 

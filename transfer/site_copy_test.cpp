@@ -5,6 +5,7 @@
 #include "platform/sha256.h"
 #include "tests/support/ftp_server.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/sync_calls.h"
 #include "transfer/transfer.h"
 
 #include <gtest/gtest.h>
@@ -216,7 +217,9 @@ TEST_F(MakerUnreachable, NothingUncheckedIsUsed) {
     }
 }
 
+// What the server's run notes waits on the disk beside the window's events, as the package does.
 TEST_F(SiteCopyTest, TheServerKeepsOnlyTheSumsItChecked) {
+    test::SyncCalls syncs;
     test::FormSandbox serverRun;
     server.Configure(serverRun.drives.settings);
     serverRun.Rebuild();
@@ -231,6 +234,11 @@ TEST_F(SiteCopyTest, TheServerKeepsOnlyTheSumsItChecked) {
     const std::string stamps = serverRun.drives.ReadFile(kLocal + kMakerStampsFile);
     EXPECT_EQ(stamps.rfind("3 ", 0), 0u) << stamps;
     EXPECT_EQ(stamps.substr(stamps.size() - std::string(" dtfpack.zip\n").size()), " dtfpack.zip\n") << stamps;
+    const auto flushesOfTheWindow = syncs.FlushesOnThisThread();
+    EXPECT_TRUE(flushesOfTheWindow.empty()) << ::testing::PrintToString(flushesOfTheWindow);
+    const auto seen = syncs.Stop();
+    EXPECT_TRUE(test::FlushedBeforeNamed(seen, "SHA256SUMS-conferidos"));
+    EXPECT_TRUE(test::FlushedBeforeNamed(seen, kMakerStampsFile));
     // A workstation's run keeps none.
     ASSERT_TRUE(Get());
     EXPECT_FALSE(std::filesystem::exists(sandbox.drives.Host(kLocal + "SHA256SUMS-conferidos")));

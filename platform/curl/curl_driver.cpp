@@ -42,10 +42,18 @@ int PollMilliseconds(CURLM* multi) {
     return static_cast<int>(std::min<long>(deadline, kPollMilliseconds));
 }
 
+// libcurl opens with the wait's idle work running beside it; a stop asked meanwhile is seen by
+// the first exchange.
+NetworkWait OpenedFor(NetworkWait wait) {
+    if (wait.idle)
+        OpenCurlWhile([&wait] { (void)wait.idle(); }, kIdleStep);
+    return wait;
+}
+
 } // namespace
 
 CurlDriver::CurlDriver(NetworkWait wait)
-    : wait_(std::move(wait)), multi_(Curl().multi_init()), lastIdle_(Clock::now()) {}
+    : wait_(OpenedFor(std::move(wait))), multi_(Curl().multi_init()), lastIdle_(Clock::now()) {}
 
 CurlDriver::~CurlDriver() {
     if (multi_)

@@ -1,5 +1,8 @@
 #include "platform/curl/curl_library.h"
 
+#include "platform/while_pumping.h"
+
+#include <atomic>
 #include <dlfcn.h>
 
 namespace olv::platform::curl {
@@ -53,11 +56,23 @@ CurlLibrary Open() {
     return found ? curl : Missing();
 }
 
+std::atomic<bool> opened{false};
+
 } // namespace
 
 const CurlLibrary& Curl() {
-    static const CurlLibrary library = Open();
+    static const CurlLibrary library = [] {
+        CurlLibrary open = Open();
+        opened = true;
+        return open;
+    }();
     return library;
+}
+
+void OpenCurlWhile(const std::function<void()>& pump, std::chrono::milliseconds interval) {
+    if (opened || !pump)
+        return;
+    WhilePumping([] { Curl(); }, interval, pump);
 }
 
 } // namespace olv::platform::curl

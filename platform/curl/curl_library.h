@@ -4,6 +4,8 @@
 // unattended mode needs to write its first line, which often has no transfer to make.
 #include <curl/curl.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace olv::platform::curl {
@@ -27,6 +29,10 @@ struct CurlLibrary {
 
 // Opened on the first call, from any thread.
 const CurlLibrary& Curl();
+
+// Opens the library, when it is not open yet, on another thread while this one calls `pump` at
+// least every `interval`: on a busy disk, reading its thirty files takes a third of a second.
+void OpenCurlWhile(const std::function<void()>& pump, std::chrono::milliseconds interval);
 
 struct EasyCleanup {
     void operator()(CURL* handle) const { Curl().easy_cleanup(handle); }

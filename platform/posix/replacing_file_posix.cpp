@@ -364,6 +364,10 @@ Status FlushFolder(const std::string& hostFolder) {
     return result;
 }
 
+std::vector<Status> FlushFolders(const std::vector<std::string>& hostFolders) {
+    return SyncTogether(hostFolders);
+}
+
 void ReplacingFile::Discard() {
     pending_.clear();
     if (handle_ >= 0)

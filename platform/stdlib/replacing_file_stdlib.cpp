@@ -190,4 +190,8 @@ Status FlushFolder(const std::string&) {
     return Status::Ok();
 }
 
+std::vector<Status> FlushFolders(const std::vector<std::string>& hostFolders) {
+    return std::vector<Status>(hostFolders.size(), Status::Ok());
+}
+
 } // namespace olv::platform

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 std::mutex noted;
 bool noting = false;
 std::vector<std::string> calls;
+std::vector<std::thread::id> callers; // of each call
 
 std::string NameOf(int fd) {
     char target[4096];
@@ -26,8 +28,10 @@ std::string Base(const char* path) {
 
 void Note(const std::string& call) {
     std::lock_guard lock(noted);
-    if (noting)
+    if (noting) {
         calls.push_back(call);
+        callers.push_back(std::this_thread::get_id());
+    }
 }
 
 template <typename F> F Real(const char* name) {
@@ -66,10 +70,21 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
 
 namespace olv::test {
 
-SyncCalls::SyncCalls() {
+SyncCalls::SyncCalls() : creator_(std::this_thread::get_id()) {
     std::lock_guard lock(noted);
     calls.clear();
+    callers.clear();
     noting = true;
+}
+
+std::vector<std::string> SyncCalls::FlushesOnThisThread() const {
+    std::lock_guard lock(noted);
+    std::vector<std::string> flushes;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (callers[i] == creator_ && calls[i].rfind("flush", 0) == 0)
+            flushes.push_back(calls[i]);
+    }
+    return flushes;
 }
 
 std::vector<std::string> SyncCalls::Stop() {

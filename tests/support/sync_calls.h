@@ -3,6 +3,7 @@
 // program makes them. A test program that uses this stands in front of the C library's fsync,
 // fdatasync, syncfs, rename and renameat2, and notes each call before passing it on.
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace olv::test {
@@ -18,6 +19,13 @@ public:
     // The calls seen: "flush <file name>", "flush all" (the file system at once) and
     // "name <from> -> <to>" (file names only).
     std::vector<std::string> Stop();
+
+    // The flushes noted so far that the thread which made this object made itself: where that
+    // thread is a window's, each is a wait on the disk with the window frozen.
+    std::vector<std::string> FlushesOnThisThread() const;
+
+private:
+    std::thread::id creator_;
 };
 
 // Whether, among `seen`, the data of the file named `name` was flushed (its own flush or one of

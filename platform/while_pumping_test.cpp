@@ -1,10 +1,11 @@
-#include "transfer/extraction_workers.h"
+#include "platform/while_pumping.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
-namespace olv::transfer {
+namespace olv::platform {
 namespace {
 
 // The work ends only once the window's events have run a few times: it returns at all only if
@@ -39,4 +40,4 @@ TEST(WhilePumpingTest, EventsRunAgainOnceTheWorkHasEnded) {
 }
 
 } // namespace
-} // namespace olv::transfer
+} // namespace olv::platform
