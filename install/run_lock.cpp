@@ -3,6 +3,8 @@
 #include "platform/replacing_file.h"
 #include "text/messages.h"
 
+#include <optional>
+
 namespace olv::install {
 
 namespace {
@@ -12,7 +14,12 @@ Result<std::unique_ptr<platform::HeldLock>> TakeInstallationLock(model::RunConte
     if (!lockFile)
         return Status::Error(ErrorKind::NotFound, "*** Não foi possível travar a instalação: " + root + kLockFile +
                                                       ": " + text::kPathNotFound);
-    auto lock = platform::TakeLock(*lockFile, run.Os().system.ComputerName());
+    // Creating or rewriting the lock file waits on the disk, for long on a busy one: beside the
+    // window's events.
+    const std::string computer = run.Os().system.ComputerName();
+    std::optional<Result<std::unique_ptr<platform::HeldLock>>> taken;
+    run.BesideEvents([&] { taken.emplace(platform::TakeLock(*lockFile, computer)); });
+    auto lock = std::move(*taken);
     if (!lock && lock.Kind() == ErrorKind::Exists) {
         const std::string holder = lock.Message().empty() ? "computador e processo desconhecidos" : lock.Message();
         return Status::Error(ErrorKind::Exists, "*** Instalação em uso por outra execução do instalador (" +

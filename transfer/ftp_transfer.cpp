@@ -195,7 +195,10 @@ bool Download(model::RunContext& run, std::unique_ptr<platform::FtpSession>& ses
     if (!hostPath)
         return failed(Status::Error(ErrorKind::NotFound, text::kPathNotFound));
     Arriving arriving;
-    if (Status created = arriving.Create(*hostPath); !created)
+    // Creating a file waits on the disk, for a tenth of a second or more on a busy one.
+    Status created;
+    run.BesideEvents([&] { created = arriving.Create(*hostPath); });
+    if (!created)
         return failed(created);
     // What the server says the file must hash to is part of getting it.
     const auto reconnect = [&](std::unique_ptr<platform::FtpSession>& again) { return Reopen(run, again, pasta_ftp); };
