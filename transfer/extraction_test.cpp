@@ -177,6 +177,17 @@ TEST_F(DescompactarTest, AccentedNamesInUtf8AndInTheOldDosCodePage) {
     EXPECT_EQ(sandbox.drives.ReadFile("C:\\OLVAXEN\\Relatórios\\preço.rpt"), "cp437");
 }
 
+// Every value the gauge takes, in order.
+struct GaugeRecorder : model::ControlObserver {
+    explicit GaugeRecorder(const model::Gauge& gauge) : watched(gauge) {}
+    void ControlChanged(const model::Control& c) override {
+        if (&c == &watched)
+            values.push_back(watched.Progress());
+    }
+    const model::Gauge& watched;
+    std::vector<std::int64_t> values;
+};
+
 TEST_F(DescompactarTest, PackagesMadeByTheZipCommand) {
     const auto staging = sandbox.drives.Root() / "pacote";
     fs::create_directories(staging / "OLVAXEN/exe");
@@ -187,17 +198,8 @@ TEST_F(DescompactarTest, PackagesMadeByTheZipCommand) {
     std::ofstream(staging / "OLVAXEN/exe/grande.bin", std::ios::binary) << big;
     std::ofstream(staging / "OLVAXEN/exe/olvaxen.ini") << "[geral]\r\n";
     test::ZipFolder(staging, sandbox.drives.Host(kArchive));
-    std::vector<std::int64_t> gauge;
-    struct GaugeRecorder : model::ControlObserver {
-        const model::Gauge* watched;
-        std::vector<std::int64_t>* values;
-        void ControlChanged(const model::Control& c) override {
-            if (&c == watched)
-                values->push_back(watched->Progress());
-        }
-    } recorder;
-    recorder.watched = &Form().Gauge3;
-    recorder.values = &gauge;
+    GaugeRecorder recorder(Form().Gauge3);
+    const auto& gauge = recorder.values;
     Form().SetObserver(&recorder);
     Extract("C:\\");
     Form().SetObserver(nullptr);
@@ -417,17 +419,8 @@ TEST_F(DescompactarTest, TheWindowTurnsWhileAFileIsWritten) {
     HalfWayZip zip(sandbox.os->Services().zip, host.turns);
     platform::Platform services = FormWithZip::With(sandbox.os->Services(), zip);
     app::TForm1 form(model::Services{services, host, sandbox.drives.settings});
-    std::vector<std::int64_t> gauge;
-    struct GaugeRecorder : model::ControlObserver {
-        const model::Gauge* watched;
-        std::vector<std::int64_t>* values;
-        void ControlChanged(const model::Control& c) override {
-            if (&c == watched)
-                values->push_back(watched->Progress());
-        }
-    } recorder;
-    recorder.watched = &form.Gauge3;
-    recorder.values = &gauge;
+    GaugeRecorder recorder(form.Gauge3);
+    const auto& gauge = recorder.values;
     form.SetObserver(&recorder);
     Descompactar(form, kArchive, "C:\\destino", ExtractionOptions{0, 1});
     form.SetObserver(nullptr);
