@@ -1,6 +1,7 @@
 #include "platform/while_pumping.h"
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -13,8 +14,14 @@ void WhilePumping(const std::function<void()>& work, std::chrono::milliseconds i
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
+    // What the work throws reaches the caller, as it would have with the work on its thread.
+    std::exception_ptr failure;
     std::thread worker([&] {
-        work();
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
         std::lock_guard lock(mutex);
         done = true;
         ended.notify_all();
@@ -29,6 +36,8 @@ void WhilePumping(const std::function<void()>& work, std::chrono::milliseconds i
     worker.join();
     // What follows may wait a whole interval before its own first pump: the clock starts here.
     pump();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace olv::platform

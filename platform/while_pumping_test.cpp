@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 namespace olv::platform {
@@ -36,6 +37,16 @@ TEST(WhilePumpingTest, EventsAlreadyWaitingRunBeforeTheWork) {
 TEST(WhilePumpingTest, EventsRunAgainOnceTheWorkHasEnded) {
     int pumps = 0;
     WhilePumping([] {}, std::chrono::milliseconds(1000), [&] { ++pumps; });
+    EXPECT_EQ(pumps, 2);
+}
+
+// The work's exception reaches the caller once the work has ended, as it would have with the
+// work on the caller's thread (a button's action shows it in a box).
+TEST(WhilePumpingTest, WhatTheWorkThrowsReachesTheCaller) {
+    int pumps = 0;
+    EXPECT_THROW(
+        WhilePumping([] { throw std::runtime_error("disco"); }, std::chrono::milliseconds(1000), [&] { ++pumps; }),
+        std::runtime_error);
     EXPECT_EQ(pumps, 2);
 }
 
