@@ -18,6 +18,9 @@ namespace {
 constexpr std::chrono::milliseconds kPumpInterval{50};
 constexpr std::chrono::milliseconds kWriteOutInterval{100};
 constexpr size_t kErrorsShown = 10;
+// Renames over older files, each of which waits for the older file's blocks to be freed (and, on a
+// disk mounted with discard, for the device to drop them): that many at once.
+constexpr unsigned kPublishingThreads = 8;
 
 const char* const kOutsideDestination = "caminho fora da pasta de destino; não foi extraído";
 
@@ -85,7 +88,8 @@ private:
     std::vector<std::string> errors_;
     std::vector<std::optional<std::string>> entryErrors_; // by entry, until the end
     platform::Replacements later_;                        // files that wait to replace older ones
-    unsigned workers_ = 1;                                // that wrote the files, on as many distinct names
+    unsigned workers_ = 1;                                // that wrote the files
+    bool distinctNames_ = true;                           // no two entries land on the same file
     std::uint64_t total_ = 0;
     std::uint64_t done_ = 0;
     std::atomic<bool> stopped_{false}; // a stop was asked while the planning ran
@@ -157,6 +161,7 @@ size_t Extraction::PlanAll(const std::string& archivePath, Planned& planned) {
     planned.jobs = Plan(entries);
     if (stopped_)
         return entries.size();
+    distinctNames_ = !SharedTargets(planned.jobs);
     planned.more = MoreHandles(archive, archivePath, planned.jobs);
     planned.archive = std::move(opened.Value());
     return entries.size();
@@ -211,7 +216,7 @@ std::vector<std::unique_ptr<platform::ZipArchive>> Extraction::MoreHandles(platf
                                                                            const std::string& archivePath,
                                                                            const std::vector<FileJob>& jobs) {
     std::vector<std::unique_ptr<platform::ZipArchive>> handles;
-    if (options_.workers < 2 || jobs.size() < 2 || total_ < options_.workersFrom || SharedTargets(jobs) ||
+    if (options_.workers < 2 || jobs.size() < 2 || total_ < options_.workersFrom || !distinctNames_ ||
         !archive.ExtractsInAnyOrder())
         return handles;
     for (unsigned i = 1; i < options_.workers; ++i) {
@@ -229,7 +234,8 @@ std::vector<std::unique_ptr<platform::ZipArchive>> Extraction::MoreHandles(platf
 // each folder written to is flushed once, so that the names last through a power cut. Runs
 // beside the window's events; the errors land on the entries, read once this is over.
 void Extraction::Publish(const std::vector<FileJob>& jobs) {
-    for (auto& [index, published] : later_.Publish(workers_)) {
+    // Of two files for one name the later must win: then one after the other, in order.
+    for (auto& [index, published] : later_.Publish(distinctNames_ ? kPublishingThreads : 1)) {
         if (!published)
             FailEntry(index, published.message);
     }

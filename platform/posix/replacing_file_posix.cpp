@@ -345,10 +345,11 @@ std::vector<std::pair<std::size_t, Status>> Replacements::Publish(unsigned threa
             outcomes[i] = {file.key, std::move(result)};
         }
     };
+    threads = static_cast<unsigned>(std::clamp<std::size_t>(threads, 1, waiting.size()));
     std::vector<std::thread> helpers;
     for (unsigned t = 1; t < threads; ++t)
         helpers.emplace_back(publish, t, threads);
-    publish(0, std::max(threads, 1u));
+    publish(0, threads);
     for (auto& helper : helpers)
         helper.join();
     return outcomes;
