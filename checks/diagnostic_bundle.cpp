@@ -144,9 +144,7 @@ std::string SaveDiagnosticBundle(model::RunContext& run, const std::string& inst
     const std::string name = BundleName(run);
     const std::string path = installRoot + kLogFolder + name;
     const std::string bundle = DiagnosticBundle(run, installRoot);
-    Status written;
-    run.BesideEvents([&] { written = files.WriteFile(path, bundle); });
-    if (!written) {
+    if (Status written = run.BesideEvents([&] { return files.WriteFile(path, bundle); }); !written) {
         run.Log("*** Não gravei o pacote de diagnóstico em " + path + ": " + written.message);
         return "";
     }

@@ -131,14 +131,6 @@ Status TryWriting(platform::Files& files, const std::string& folder, const std::
     return status;
 }
 
-// A probe is written as every file of the run is, durably, and the disk's flush may take a tenth
-// of a second or more: the window's events go on meanwhile.
-Status BesideEvents(model::RunContext& run, const std::function<Status()>& probe) {
-    Status result;
-    run.BesideEvents([&] { result = probe(); });
-    return result;
-}
-
 std::string ProbeName(model::RunContext& run) {
     return "olvteste" + std::to_string(run.Os().clock.Now().millisecond) + ".tmp";
 }
@@ -146,7 +138,9 @@ std::string ProbeName(model::RunContext& run) {
 CheckOutcome RootCheck(model::RunContext& run, const RunPlan& plan) {
     const std::string folder = plan.installRoot + "olvaxen\\";
     const std::string probe = ProbeName(run);
-    if (Status written = BesideEvents(run, [&] { return TryWriting(run.Os().files, folder, probe); }); !written)
+    // A probe is written durably, as every file of the run is: the disk's flush may take a tenth
+    // of a second or more.
+    if (Status written = run.BesideEvents([&] { return TryWriting(run.Os().files, folder, probe); }); !written)
         return {Severity::Blocking, "*** Não consigo gravar em " + folder + ": " + text::SingleLine(written.message) +
                                         "; verifique as permissões ou execute como Administrador"};
     return {Severity::Ok, "Gravação em " + folder + ": Ok"};
@@ -159,7 +153,7 @@ CheckOutcome ServerFolderCheck(model::RunContext& run, const std::string& letter
         return {Severity::Warning,
                 "*** Pasta do servidor " + folder + " não encontrada; use \"Mapear\" ou \"Descobrir Servidor\""};
     const std::string probe = ProbeName(run);
-    if (Status written = BesideEvents(run, [&] { return WriteAndRemove(files, folder + probe); }); !written)
+    if (Status written = run.BesideEvents([&] { return WriteAndRemove(files, folder + probe); }); !written)
         return {Severity::Warning, "*** Não consigo gravar na pasta do servidor " + folder + ": " +
                                        text::SingleLine(written.message) + "; confira o compartilhamento"};
     return {Severity::Ok, "Pasta do servidor " + folder + ": Ok"};

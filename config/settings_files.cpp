@@ -60,8 +60,7 @@ Status WriteFromTemplate(model::RunContext& run, const std::string& folder, cons
     // A file that appeared meanwhile is kept too; a full disk leaves no cut file behind, which a
     // later run would take for the site's own. Written durably, beside the window's events.
     const std::string bytes = FileBytes(RenderTemplate(text, values));
-    Status written;
-    run.BesideEvents([&] { written = files.WriteNewFile(target, bytes); });
+    const Status written = run.BesideEvents([&] { return files.WriteNewFile(target, bytes); });
     if (!written)
         return written;
     run.Log("Criado " + target);

@@ -66,13 +66,13 @@ bool RegisterDataSource(model::RunContext& context, const std::string& dictionar
     const std::string folder = ToolFolder(context.Os().files);
     // Both write to the disk (the registry durably, odbc.ini rewritten whole), which a busy disk
     // holds for a third of a second: beside the window's events.
-    bool written = false;
-    context.BesideEvents([&] {
-        written = WriteCurrentUserDictionary(context.Os().registry, dictionary);
+    const bool written = context.BesideEvents([&] {
+        const bool dictionaryWritten = WriteCurrentUserDictionary(context.Os().registry, dictionary);
         // Started and not waited for; its outcome shows in what "Ler" reads afterwards. On this host
         // the action is carried out at once, and a driver it cannot reach is no program that failed
         // to start.
         (void)context.Os().odbcInstaller.StartConfigurationTool(ConfigDsnParameters(dictionary), folder);
+        return dictionaryWritten;
     });
     if (!written)
         context.Log("Falha ao registrar no HKEY_CURRENT_USER DTVDAT");

@@ -48,9 +48,7 @@ LogOutcome SaveAndUpload(model::InstallView& form) {
 std::string SaveRunLog(model::InstallView& form) {
     const std::string path = form.InstallRoot() + kLogFolder + LogFileName(form.Os().clock.Now());
     const std::string text = form.History().SavedText();
-    Status saved;
-    form.BesideEvents([&] { saved = form.Os().files.WriteFile(path, text); });
-    if (!saved) {
+    if (Status saved = form.BesideEvents([&] { return form.Os().files.WriteFile(path, text); }); !saved) {
         // The log stays in the window, and this line says why.
         form.Log("*** Não salvei o log em " + path + ": " + saved.message);
         return "";

@@ -3,8 +3,6 @@
 #include "platform/replacing_file.h"
 #include "text/messages.h"
 
-#include <optional>
-
 namespace olv::install {
 
 namespace {
@@ -17,9 +15,7 @@ Result<std::unique_ptr<platform::HeldLock>> TakeInstallationLock(model::RunConte
     // Creating or rewriting the lock file waits on the disk, for long on a busy one: beside the
     // window's events.
     const std::string computer = run.Os().system.ComputerName();
-    std::optional<Result<std::unique_ptr<platform::HeldLock>>> taken;
-    run.BesideEvents([&] { taken.emplace(platform::TakeLock(*lockFile, computer)); });
-    auto lock = std::move(*taken);
+    auto lock = run.BesideEvents([&] { return platform::TakeLock(*lockFile, computer); });
     if (!lock && lock.Kind() == ErrorKind::Exists) {
         const std::string holder = lock.Message().empty() ? "computador e processo desconhecidos" : lock.Message();
         return Status::Error(ErrorKind::Exists, "*** Instalação em uso por outra execução do instalador (" +

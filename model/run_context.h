@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -104,11 +105,20 @@ public:
     // there is nothing to paint.
     virtual void PintaPalavras() { ProcessMessages(); }
     void ProcessMessages() { host_.ProcessMessages(); }
-    // Runs `work` on another thread while this one lets pending events run every 50 ms: for the
-    // run's waits on the disk, which a busy disk stretches to a third of a second. `work` writes
-    // no log line: the window reads the log meanwhile.
-    void BesideEvents(const std::function<void()>& work) {
-        platform::WhilePumping(work, std::chrono::milliseconds(50), [this] { ProcessMessages(); });
+    // Runs `work` on another thread while this one lets pending events run every 50 ms, and gives
+    // what it returns: for the run's waits on the disk, which a busy disk stretches to a third of
+    // a second. `work` writes no log line: the window reads the log meanwhile.
+    template <typename Work> auto BesideEvents(Work&& work) -> decltype(work()) {
+        using Returned = decltype(work());
+        const auto pump = [this] { ProcessMessages(); };
+        constexpr std::chrono::milliseconds kInterval{50};
+        if constexpr (std::is_void_v<Returned>) {
+            platform::WhilePumping(work, kInterval, pump);
+        } else {
+            std::optional<Returned> returned;
+            platform::WhilePumping([&] { returned.emplace(work()); }, kInterval, pump);
+            return std::move(*returned);
+        }
     }
     // A pause that keeps the front end alive. Tests shorten every pause through passMilliseconds.
     void Pause(int ms) { host_.Pause(static_cast<int>(static_cast<long long>(ms) * passMilliseconds / 1000)); }

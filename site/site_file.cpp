@@ -137,9 +137,7 @@ void FillFromSiteFile(model::RunContext& run, StationFields& fields) {
 void WriteSiteFile(model::RunContext& run, const std::string& root, const SiteDescription& site) {
     const std::string path = root + kSiteFile;
     const std::string text = SiteFileText(site);
-    Status written;
-    run.BesideEvents([&] { written = run.Os().files.WriteFile(path, text); });
-    if (!written)
+    if (Status written = run.BesideEvents([&] { return run.Os().files.WriteFile(path, text); }); !written)
         run.Log("Arquivo do site não gravado em " + path + ": " + text::SingleLine(written.message));
 }
 

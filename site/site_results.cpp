@@ -85,9 +85,7 @@ std::string ResultFileStem(const std::string& computer) {
 
 void LeaveResult(model::RunContext& run, const std::string& folder, SiteRecord record, const std::string& savedLog) {
     // A copy and two durable writes on a shared folder: beside the window's events.
-    Status left;
-    run.BesideEvents([&] { left = Write(run, folder, record, savedLog); });
-    if (!left)
+    if (Status left = run.BesideEvents([&] { return Write(run, folder, record, savedLog); }); !left)
         run.Log("Resultado não gravado em " + folder + ": " + text::SingleLine(left.message));
 }
 

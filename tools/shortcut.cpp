@@ -19,9 +19,7 @@ Status SaveShellLink(model::RunContext& run, const ShellLink& link, const LinkPl
     std::string bytes;
     if (Status built = BuildShellLink(link, bytes); !built)
         return built;
-    Status saved;
-    run.BesideEvents([&] { saved = run.Os().files.WriteFile(place.file, bytes); });
-    return saved;
+    return run.BesideEvents([&] { return run.Os().files.WriteFile(place.file, bytes); });
 }
 
 void LogShortcutFailure(model::RunContext& run, const ShellLink& link, const LinkPlace& place,

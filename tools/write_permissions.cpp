@@ -15,8 +15,7 @@ void TestWritePermissions(model::RunContext& run, const std::string& letter, con
         // The text goes in the system's 8-bit code page, as the ERP's programs write.
         const std::string bytes = text::Utf8ToCp1252("Teste de permissao gravar em " + path);
         // Written durably, which a busy disk or a share holds long: beside the window's events.
-        Status written;
-        run.BesideEvents([&] { written = files.WriteFile(path, bytes); });
+        const Status written = run.BesideEvents([&] { return files.WriteFile(path, bytes); });
         if (written)
             run.Log("Consegui gravar : " + path + " Permissões=Ok ");
         else

@@ -88,7 +88,6 @@ private:
     std::vector<std::string> errors_;
     std::vector<std::optional<std::string>> entryErrors_; // by entry, until the end
     platform::Replacements later_;                        // files that wait to replace older ones
-    unsigned workers_ = 1;                                // that wrote the files
     bool distinctNames_ = true;                           // no two entries land on the same file
     std::uint64_t total_ = 0;
     std::uint64_t done_ = 0;
@@ -198,7 +197,6 @@ std::vector<FileJob> Extraction::Plan(const std::vector<platform::ZipEntry>& ent
 // tenth of a second or more on a busy one.
 void Extraction::Write(platform::ZipArchive& archive, const std::vector<FileJob>& jobs,
                        const std::vector<std::unique_ptr<platform::ZipArchive>>& more) {
-    workers_ = static_cast<unsigned>(more.size() + 1);
     std::vector<platform::ZipArchive*> handles{&archive};
     for (const auto& handle : more)
         handles.push_back(handle.get());

@@ -175,13 +175,12 @@ Status Fetch(model::RunContext& run, std::unique_ptr<platform::FtpSession>& sess
 // and then what vouches for it is noted for the workstations: each waits on the disk, for long on
 // a busy one, so they run beside the window's events.
 Status CommitBesideEvents(model::RunContext& run, Arriving& arriving, const std::function<void()>& note) {
-    Status committed;
-    run.BesideEvents([&] {
-        committed = arriving.Commit();
+    return run.BesideEvents([&] {
+        Status committed = arriving.Commit();
         if (committed)
             note();
+        return committed;
     });
-    return committed;
 }
 
 // Downloads into the target's folder and gives the file the target's name only when it is
@@ -196,9 +195,7 @@ bool Download(model::RunContext& run, std::unique_ptr<platform::FtpSession>& ses
         return failed(Status::Error(ErrorKind::NotFound, text::kPathNotFound));
     Arriving arriving;
     // Creating a file waits on the disk, for a tenth of a second or more on a busy one.
-    Status created;
-    run.BesideEvents([&] { created = arriving.Create(*hostPath); });
-    if (!created)
+    if (Status created = run.BesideEvents([&] { return arriving.Create(*hostPath); }); !created)
         return failed(created);
     // What the server says the file must hash to is part of getting it.
     const auto reconnect = [&](std::unique_ptr<platform::FtpSession>& again) { return Reopen(run, again, pasta_ftp); };
